@@ -1,0 +1,89 @@
+// The process-wide log shared by the engine, the command-line tool and the
+// desktop application. Lines carry a local time stamp, an optional level
+// letter and a source tag; with echo on, every message body is also printed
+// on standard output (the tool's error channel).
+//
+// The log is the only global state of the engine. Every call is safe from
+// any thread: one message reaches the file as one whole line.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace tagwr {
+
+// Levels 0..6, shown with the letters "XEWSNVD".
+enum LogLevel : unsigned {
+  kLogAlways = 0,
+  kLogError = 1,
+  kLogWarning = 2,
+  kLogStatus = 3,
+  kLogNote = 4,
+  kLogVerbose = 5,
+  kLogDebug = 6,
+};
+
+// Level-letter modes: which levels carry " [L]" after the time stamp.
+enum LogLetterMode : int {
+  kLettersNone = 0,
+  kLettersErrors = 1,             // level 1 only
+  kLettersErrorsAndWarnings = 2,  // levels 1 and 2
+  kLettersAll = 3,                // levels 0 to 6
+};
+
+struct LogSettings {
+  unsigned levelLimit = 3;
+  std::string sourceName;  // empty: no name in the source tag
+  int sourceNumber = 0;    // 0: no number in the source tag
+  bool milliseconds = false;
+  int letterMode = kLettersNone;
+};
+
+// Called after each logged message with 0 and the last line.
+using LogLineCallback = std::function<void(int, const std::string&)>;
+
+// Opens `path` for appending with `settings`. When the file cannot be opened
+// the log has no stream and messages go to standard error; returns false then.
+bool logOpen(const std::string& path, const LogSettings& settings);
+
+// Closes the stream unless it is standard error; the log then has no stream.
+void logClose();
+
+void logSetLevelLimit(unsigned limit);
+unsigned logLevelLimit();
+void logSetEcho(bool on);
+void logSetLineCallback(LogLineCallback callback);
+
+// Writes one message when `level` is within the level limit. A body that does
+// not end in a line break gets one. Returns the result of the write (negative
+// on failure) or 0 when the level filtered the message out.
+int logMessage(unsigned level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int logMessageV(unsigned level, const char* format, va_list args)
+    __attribute__((format(printf, 2, 0)));
+
+// The last line written (prefix and body), at most 1022 characters.
+std::string logLastLine();
+
+// When the log file at `path` is larger than `maxBytes`, renames it to
+// "<name>-YYYYMMDDhhmm.log" beside it and starts a new log. Returns false and
+// logs "Failed to prune the log file" when that fails.
+bool logPrune(const std::string& path, std::uint64_t maxBytes);
+
+// " [name][n] ", " [name] ", " [n] " or ": " as the source tag of a line.
+std::string logSourceTag(const std::string& name, int number);
+
+// TAGWR_LOG when set, else $XDG_STATE_HOME/tagwright/tagwr.log (default
+// ~/.local/state). Creates the folder (mode 0700) when it is missing.
+std::string defaultLogPath();
+
+// USER, else LOGNAME, else the login name, else the password entry of the
+// real user id.
+std::string currentUserName();
+
+// HOME, else the password entry's home folder of the real user id.
+std::string homeFolder();
+
+}  // namespace tagwr
