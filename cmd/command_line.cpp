@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "cmd/comment_escape.h"
 #include "cmd/file_pattern.h"
@@ -348,14 +349,14 @@ constexpr OptionRule kOptionRules[] = {
     {"csv",
      [](Scanner& s) {
        if (!s.takeFile(s.options().csvFile)) return false;
-       s.options().csvVersion = s.acceptNumber(ToolOptions{}.csvVersion);
+       s.options().csvVersion = s.acceptNumber(ToolOptions::kDefaultExportVersion);
        return true;
      }},
     {"xml",
      [](Scanner& s) {
        if (!s.takeFile(s.options().xmlFile)) return false;
        s.options().xmlNoImages = s.acceptWord("noimg") ? 1 : 0;
-       s.options().xmlVersion = s.acceptNumber(ToolOptions{}.xmlVersion);
+       s.options().xmlVersion = s.acceptNumber(ToolOptions::kDefaultExportVersion);
        return true;
      }},
     {"imex",

@@ -23,6 +23,8 @@ struct ToolOptions {
   static constexpr int kCheckAndFix = 2;
   static constexpr int kPodcastOn = 1;
   static constexpr int kPodcastOff = 2;
+  // Format version of the CSV and XML exports when none is given.
+  static constexpr int kDefaultExportVersion = 2;
   // Delete value of -g: the genre "Other".
   static constexpr int kV1GenreDeleted = 12;
   // Delete value of -n: the V1 "no track" marker.
@@ -104,9 +106,9 @@ struct ToolOptions {
   int importAll = 0;
   OptionalText exportFile;  // -export
   OptionalText csvFile;     // -csv file [v]
-  int csvVersion = 2;
+  int csvVersion = kDefaultExportVersion;
   OptionalText xmlFile;  // -xml file [noimg] [v]
-  int xmlVersion = 2;
+  int xmlVersion = kDefaultExportVersion;
   int xmlNoImages = 0;
   OptionalText imageExportFile;  // -imex file [all]
   int imageExportAll = 0;
