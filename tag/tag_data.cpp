@@ -24,27 +24,6 @@ void copyField(char* dst, std::size_t capacity, const char* src, std::size_t max
 
 }  // namespace
 
-void setText(OwnedText& dst, const char* src) {
-  if (src == nullptr) {
-    dst.reset();
-    return;
-  }
-  setText(dst, std::string_view(src));
-}
-
-void setText(OwnedText& dst, std::string_view src) {
-  auto copy = std::make_unique<char[]>(src.size() + 1);
-  std::memcpy(copy.get(), src.data(), src.size());
-  copy[src.size()] = 0;
-  dst = std::move(copy);
-}
-
-OwnedText duplicateText(const char* src) {
-  OwnedText copy;
-  setText(copy, src);
-  return copy;
-}
-
 std::unique_ptr<PictureEntry> PictureEntry::make(const std::uint8_t* data, std::int32_t size,
                                                  const char* format) {
   if (data == nullptr || size < 0) return nullptr;

@@ -14,22 +14,13 @@
 #include <string_view>
 #include <utility>
 
+#include "support/strings.h"
 #include "support/unicode_text.h"
 
 namespace tagwr {
 
 inline constexpr std::uint16_t kUnsetNumber = 0xFFFF;  // track, tracks, set, sets
 inline constexpr std::uint8_t kUnsetV1Byte = 255;      // V1 track and genre
-
-// Owned 8-bit text: null = not set.
-using OwnedText = std::unique_ptr<char[]>;
-
-// Replaces `dst` by a copy of `src`; null clears it. An empty source gives an
-// empty (set) text.
-void setText(OwnedText& dst, const char* src);
-void setText(OwnedText& dst, std::string_view src);
-// A copy of `src`, null for null.
-OwnedText duplicateText(const char* src);
 
 // Growable list of owned entries. Insertion at index i (0 <= i <= count)
 // shifts later entries up; when count equals capacity the capacity becomes
