@@ -31,8 +31,7 @@ std::int64_t FileByteSource::readAt(std::uint64_t offset, std::uint8_t* dest, st
   return static_cast<std::int64_t>(done);
 }
 
-std::int64_t MemoryByteSource::readAt(std::uint64_t offset, std::uint8_t* dest,
-                                      std::size_t count) {
+std::int64_t MemoryByteSource::readAt(std::uint64_t offset, std::uint8_t* dest, std::size_t count) {
   if (offset >= size_) return 0;
   std::size_t available = size_ - static_cast<std::size_t>(offset);
   std::size_t n = count < available ? count : available;

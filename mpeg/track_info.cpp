@@ -232,7 +232,8 @@ Outcome StreamScanner::run(std::uint64_t start) {
     const unsigned kbps = bitRateKbps(header.version, header.layer, header.bitrateIndex);
     const unsigned hz = samplingFrequencyHz(header.version, header.frequencyIndex);
     if (hz == 0) continue;
-    const unsigned length = frameLengthBytes(header.version, header.layer, kbps, hz, header.padding);
+    const unsigned length =
+        frameLengthBytes(header.version, header.layer, kbps, hz, header.padding);
     if (length == 0) continue;
 
     const Walk walk = walkFrames(headerOffset, length, kbps, &encoder);
@@ -269,16 +270,15 @@ void reportLoaded(ScanProgressFn progress, std::string_view path) {
 
 }  // namespace
 
-bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode,
-                   ScanProgressFn progress, std::string_view path, MpegAudioInfo* info) {
+bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode, ScanProgressFn progress,
+                   std::string_view path, MpegAudioInfo* info) {
   const std::int64_t size = source.size();
   if (size < 0) {
     logMessage(kLogError, "Failed to parse the MPEG data");
     reportLoaded(progress, path);
     return false;
   }
-  StreamScanner scanner(source, static_cast<std::uint64_t>(size), scanMode == kQuickScanMode,
-                        info);
+  StreamScanner scanner(source, static_cast<std::uint64_t>(size), scanMode == kQuickScanMode, info);
   switch (scanner.run(start)) {
     case Outcome::kFound:
       reportLoaded(progress, path);

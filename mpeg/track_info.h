@@ -52,8 +52,8 @@ using ScanProgressFn = void (*)(const char* text, int percent);
 // "Failed to parse the MPEG data", leaves `*info` as far as it got and
 // returns true; before that it logs the same line and returns false.
 // `progress` may be null; `path` is only used for the progress text.
-bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode,
-                   ScanProgressFn progress, std::string_view path, MpegAudioInfo* info);
+bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode, ScanProgressFn progress,
+                   std::string_view path, MpegAudioInfo* info);
 
 // The same on an open descriptor, read with pread (its file position is left
 // alone); the file size comes from fstat.

@@ -20,11 +20,12 @@ TEST(EncoderText, LameVersionsFromThreeNinetyOn) {
     const char* text;
     bool atLeast390;
   } cases[] = {
-      {"3.90", true},  {"3.98r", true},  {"3.99.5", true}, {"3.9", true},   {"3.100", true},
-      {"3.101", true}, {"4.0", true},    {"4", true},      {"12.1", true},  {" 3.97", true},
-      {"03.95", true}, {"3.89", false},  {"3.88 (beta)", false},            {"3.8", false},
-      {"3", false},    {"3.", false},    {"2.99", false},  {"", false},     {"abc", false},
-      {".95", false},  {"-4.0", false},  {"\x01\xaa", false},
+      {"3.90", true},         {"3.98r", true},     {"3.99.5", true}, {"3.9", true},
+      {"3.100", true},        {"3.101", true},     {"4.0", true},    {"4", true},
+      {"12.1", true},         {" 3.97", true},     {"03.95", true},  {"3.89", false},
+      {"3.88 (beta)", false}, {"3.8", false},      {"3", false},     {"3.", false},
+      {"2.99", false},        {"", false},         {"abc", false},   {".95", false},
+      {"-4.0", false},        {"\x01\xaa", false},
   };
   for (const Case& c : cases) {
     std::string s = c.text;
@@ -87,7 +88,8 @@ TEST(EncoderText, BackwardSearchInFrameBody) {
   Case cases[] = {
       {"padding behind the text", text(audio, "LAME3.99rUUUUUUUUUUUU", 0), "LAME3.99"},
       {"zeros are skipped", text(audio, "LAME3.100UUU", 40), "LAME3.100"},
-      {"zeros inside the text are skipped", text(audio, std::string("LAME3.97\0\0UUUUUUUUU", 19), 0), "LAME3.97"},
+      {"zeros inside the text are skipped",
+       text(audio, std::string("LAME3.97\0\0UUUUUUUUU", 19), 0), "LAME3.97"},
       {"binary byte stops the search", text(audio, "LAME3.98\x80UUUUUUUUUU", 0), ""},
       {"first L decides", text(audio, "LAME3.98 Lxyz UUUUUUUUU", 0), ""},
       {"lower case", text(audio, "lame3.96 UUUUUUUUU", 0), "lame3.96"},

@@ -13,15 +13,15 @@
 namespace tagwr::test {
 
 struct FrameSpec {
-  int version = 3;        // version field: 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5, 1 reserved
-  int layer = 3;          // 1, 2 or 3; 0 writes the reserved layer field
-  unsigned kbps = 128;    // 0: free format (index 0)
-  unsigned hz = 44100;    // a rate of the version; 0 writes frequency index 3
+  int version = 3;      // version field: 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5, 1 reserved
+  int layer = 3;        // 1, 2 or 3; 0 writes the reserved layer field
+  unsigned kbps = 128;  // 0: free format (index 0)
+  unsigned hz = 44100;  // a rate of the version; 0 writes frequency index 3
   bool padding = false;
-  unsigned mode = 1;      // channel mode field
+  unsigned mode = 1;  // channel mode field
   bool copyrighted = false;
   bool original = false;
-  bool crc = false;       // protection bit clear
+  bool crc = false;  // protection bit clear
 };
 
 inline unsigned bitrateIndexFor(const FrameSpec& s) {
@@ -33,7 +33,8 @@ inline unsigned bitrateIndexFor(const FrameSpec& s) {
   };
   static const unsigned kLsfLayer1[15] = {0,   32,  48,  56,  64,  80,  96, 112,
                                           128, 144, 160, 176, 192, 224, 256};
-  static const unsigned kLsfLayer23[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+  static const unsigned kLsfLayer23[15] = {0,  8,  16, 24,  32,  40,  48, 56,
+                                           64, 80, 96, 112, 128, 144, 160};
   const unsigned* row = s.version == 3 || s.version == 1
                             ? kMpeg1[s.layer]
                             : (s.layer == 1 ? kLsfLayer1 : kLsfLayer23);
@@ -45,10 +46,20 @@ inline unsigned bitrateIndexFor(const FrameSpec& s) {
 
 inline unsigned frequencyIndexFor(const FrameSpec& s) {
   switch (s.hz) {
-    case 44100: case 22050: case 11025: return 0;
-    case 48000: case 24000: case 12000: return 1;
-    case 32000: case 16000: case 8000: return 2;
-    default: return 3;
+    case 44100:
+    case 22050:
+    case 11025:
+      return 0;
+    case 48000:
+    case 24000:
+    case 12000:
+      return 1;
+    case 32000:
+    case 16000:
+    case 8000:
+      return 2;
+    default:
+      return 3;
   }
 }
 

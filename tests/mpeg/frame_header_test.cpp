@@ -57,14 +57,14 @@ TEST(FrameHeader, BitRateTables) {
     int version;
     unsigned layer, index, kbps;
   } cases[] = {
-      {3, kLayerI, 1, 32},     {3, kLayerI, 14, 448},   {3, kLayerII, 8, 128},
-      {3, kLayerII, 14, 384},  {3, kLayerIII, 1, 32},   {3, kLayerIII, 9, 128},
-      {3, kLayerIII, 14, 320}, {2, kLayerI, 9, 144},    {2, kLayerI, 14, 256},
-      {2, kLayerII, 1, 8},     {2, kLayerIII, 8, 64},   {2, kLayerIII, 14, 160},
-      {0, kLayerIII, 8, 64},   {0, kLayerI, 1, 32},     {1, kLayerIII, 9, 128},
-      {3, kLayerIII, 0, 0},    {3, kLayerIII, 15, 0},   {2, kLayerI, 15, 0},
+      {3, kLayerI, 1, 32},       {3, kLayerI, 14, 448}, {3, kLayerII, 8, 128},
+      {3, kLayerII, 14, 384},    {3, kLayerIII, 1, 32}, {3, kLayerIII, 9, 128},
+      {3, kLayerIII, 14, 320},   {2, kLayerI, 9, 144},  {2, kLayerI, 14, 256},
+      {2, kLayerII, 1, 8},       {2, kLayerIII, 8, 64}, {2, kLayerIII, 14, 160},
+      {0, kLayerIII, 8, 64},     {0, kLayerI, 1, 32},   {1, kLayerIII, 9, 128},
+      {3, kLayerIII, 0, 0},      {3, kLayerIII, 15, 0}, {2, kLayerI, 15, 0},
       {3, kLayerReserved, 9, 0}, {4, kLayerIII, 9, 0},  {3, 4, 9, 0},
-      {-1, kLayerIII, 9, 0},   {3, kLayerIII, 16, 0},
+      {-1, kLayerIII, 9, 0},     {3, kLayerIII, 16, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bitRateKbps(c.version, c.layer, c.index), c.kbps)

@@ -90,8 +90,8 @@ void writeWav(const std::string& path, unsigned rate, unsigned channels, unsigne
     auto sample = static_cast<std::int16_t>(value);
     for (unsigned c = 0; c < channels; ++c) putLittle(&wav, static_cast<std::uint16_t>(sample), 2);
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
-                                              static_cast<std::streamsize>(wav.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
 }
 
 std::vector<std::uint8_t> readAll(const std::string& path) {

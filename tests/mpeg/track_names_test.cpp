@@ -12,7 +12,7 @@ TEST(TrackNames, CodeTables) {
   for (int code = 0; code < 6; ++code) EXPECT_STREQ(mpegVersionName(code), versions[code]);
   const char* layers[] = {"layer 1", "layer 2", "layer 3", "unknown", ""};
   for (unsigned code = 0; code < 5; ++code) EXPECT_STREQ(layerName(code), layers[code]);
-  const char* modes[] = {"Stereo", "Joint stereo", "Dual channel",
+  const char* modes[] = {"Stereo", "Joint stereo",  "Dual channel",
                          "Mono",   "Multi channel", "unknown"};
   for (unsigned code = 0; code < 6; ++code) EXPECT_STREQ(channelModeName(code), modes[code]);
 }

@@ -180,8 +180,8 @@ TEST_F(TrackScanTest, NoUsableHeaderGivesFalse) {
     const std::vector<std::uint8_t>& bytes;
     std::uint64_t start;
   } cases[] = {
-      {"pure Layer II", pureLayer2.bytes(), 0}, {"tag only", tagOnly.bytes(), 503},
-      {"tag only, scanned", tagOnly.bytes(), 0}, {"empty", empty, 0},
+      {"pure Layer II", pureLayer2.bytes(), 0},        {"tag only", tagOnly.bytes(), 503},
+      {"tag only, scanned", tagOnly.bytes(), 0},       {"empty", empty, 0},
       {"start beyond the end", tagOnly.bytes(), 9999}, {"truncated header", lastPair.bytes(), 0},
       {"free format only", freeFormatOnly.bytes(), 0},
   };
