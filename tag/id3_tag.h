@@ -148,7 +148,7 @@ class ID3Tag : public Tag {
   bool isoriginal = false;
 
   char versiontext[64] = "";
-  std::int32_t version = 0;  // major version of the ID3v2 tag read; 0 when none
+  std::int32_t version = 0;      // major version of the ID3v2 tag read; 0 when none
   std::uint16_t samplesize = 0;  // AIFF bits per sample
 };
 
