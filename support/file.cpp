@@ -1,0 +1,146 @@
+#include "support/file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "support/file_system.h"
+
+namespace tagwr {
+
+File::~File() {
+  if (fd_ >= 0) fileSystem().close(fd_);
+}
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) fileSystem().close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = other.error_;
+  }
+  return *this;
+}
+
+bool File::fail() {
+  error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
+bool File::open(const std::string& path, int flags, mode_t mode) {
+  if (fd_ >= 0) close();
+  error_ = 0;
+  do {
+    fd_ = fileSystem().open(path.c_str(), flags, mode);
+  } while (fd_ < 0 && errno == EINTR);
+  return fd_ >= 0 || fail();
+}
+
+bool File::close() {
+  if (fd_ < 0) return true;
+  int fd = std::exchange(fd_, -1);
+  // Linux releases the descriptor even when close fails, so no retry.
+  return fileSystem().close(fd) == 0 || fail();
+}
+
+int File::release() { return std::exchange(fd_, -1); }
+
+std::size_t File::read(void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  error_ = 0;
+  while (done < count) {
+    ssize_t n = fileSystem().read(fd_, static_cast<char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      fail();
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t File::readAt(void* buffer, std::size_t count, std::uint64_t offset) {
+  std::size_t done = 0;
+  error_ = 0;
+  while (done < count) {
+    ssize_t n = fileSystem().pread(fd_, static_cast<char*>(buffer) + done, count - done,
+                                   static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      fail();
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t File::write(const void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  error_ = 0;
+  while (done < count) {
+    ssize_t n = fileSystem().write(fd_, static_cast<const char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      fail();
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t File::writeAt(const void* buffer, std::size_t count, std::uint64_t offset) {
+  std::size_t done = 0;
+  error_ = 0;
+  while (done < count) {
+    ssize_t n = fileSystem().pwrite(fd_, static_cast<const char*>(buffer) + done, count - done,
+                                    static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      fail();
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::int64_t File::seek(std::int64_t offset, int whence) {
+  off_t position = fileSystem().lseek(fd_, static_cast<off_t>(offset), whence);
+  if (position < 0) fail();
+  return position;
+}
+
+std::int64_t File::size() {
+  struct stat status {};
+  if (fileSystem().fstat(fd_, &status) != 0) {
+    fail();
+    return -1;
+  }
+  return status.st_size;
+}
+
+bool File::truncate(std::uint64_t length) {
+  int result;
+  do {
+    result = fileSystem().ftruncate(fd_, static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  return result == 0 || fail();
+}
+
+bool File::truncateHere() {
+  std::int64_t position = tell();
+  return position >= 0 && truncate(static_cast<std::uint64_t>(position));
+}
+
+bool File::sync() { return fileSystem().fsync(fd_) == 0 || fail(); }
+
+}  // namespace tagwr

@@ -1,0 +1,69 @@
+// The system calls through which the file utilities and the save paths of the
+// engine touch the disk. Production code uses the real calls; tests install a
+// replacement (see support/fault_file_system.h) that fails a chosen call, so
+// that every step of a save can be made to fail in turn.
+//
+// Every function follows the POSIX convention of the call it stands for: -1
+// (or a negative count) with errno set on failure.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <ctime>
+
+namespace tagwr {
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual int open(const char* path, int flags, mode_t mode) = 0;
+  virtual int close(int fd) = 0;
+  virtual ssize_t read(int fd, void* buffer, std::size_t count) = 0;
+  virtual ssize_t write(int fd, const void* buffer, std::size_t count) = 0;
+  virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) = 0;
+  virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
+  virtual off_t lseek(int fd, off_t offset, int whence) = 0;
+  virtual int fstat(int fd, struct stat* status) = 0;
+  // Follows symbolic links when `follow` is true (stat), else lstat.
+  virtual int stat(const char* path, struct stat* status, bool follow) = 0;
+  virtual int ftruncate(int fd, off_t length) = 0;
+  virtual int fsync(int fd) = 0;
+  virtual int fchmod(int fd, mode_t mode) = 0;
+  virtual int chmod(const char* path, mode_t mode) = 0;
+  virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
+  virtual int rename(const char* from, const char* to) = 0;
+  virtual int unlink(const char* path) = 0;
+  virtual int mkdir(const char* path, mode_t mode) = 0;
+  // copy_file_range(2) between the current positions of both descriptors.
+  virtual ssize_t copyFileRange(int from, int to, std::size_t count) = 0;
+  // utimensat(2) relative to the working folder, following links.
+  virtual int utimens(const char* path, const struct timespec times[2]) = 0;
+};
+
+// The plain system calls.
+FileSystem& realFileSystem();
+
+// The file system in use: the one installed by setFileSystem, else the real
+// one. Safe to call from any thread.
+FileSystem& fileSystem();
+
+// Installs `replacement` for every later call (null: back to the real one).
+// The caller keeps ownership and keeps it alive while it is installed.
+void setFileSystem(FileSystem* replacement);
+
+// Installs a replacement for its own lifetime and restores the previous one.
+class ScopedFileSystem {
+ public:
+  explicit ScopedFileSystem(FileSystem& replacement);
+  ~ScopedFileSystem();
+  ScopedFileSystem(const ScopedFileSystem&) = delete;
+  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+ private:
+  FileSystem* previous_;
+};
+
+}  // namespace tagwr

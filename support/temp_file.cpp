@@ -1,0 +1,111 @@
+#include "support/temp_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "support/file_replace.h"
+#include "support/file_system.h"
+#include "support/log.h"
+
+namespace tagwr {
+namespace {
+
+constexpr int kSideNames = 100;
+constexpr int kTmpAttempts = 100;
+
+// Six characters for a mkstemp-style suffix.
+std::string randomSuffix() {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    static unsigned counter = 0;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(++counter * 131u + getpid());
+  }
+  std::string suffix;
+  for (unsigned char b : bytes) suffix += kChars[b % (sizeof kChars - 1)];
+  return suffix;
+}
+
+}  // namespace
+
+TempFile TempFile::createBeside(const std::string& path) {
+  TempFile temp;
+  for (int number = 0; number < kSideNames; ++number) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".t%d", number);
+    std::string name = path + suffix;
+    if (temp.file_.open(name, O_RDWR | O_CREAT | O_EXCL, 0666)) {
+      temp.path_ = std::move(name);
+      temp.error_ = 0;
+      return temp;
+    }
+    temp.error_ = temp.file_.error();
+    if (temp.error_ != EEXIST) break;
+  }
+  return temp;
+}
+
+TempFile TempFile::createInTmp(const std::string& stem) {
+  TempFile temp;
+  std::string base = "/tmp/" + (stem.empty() ? std::string("tmp") : stem) + ".";
+  for (int attempt = 0; attempt < kTmpAttempts; ++attempt) {
+    std::string name = base + randomSuffix();
+    if (temp.file_.open(name, O_RDWR | O_CREAT | O_EXCL, 0600)) {
+      temp.path_ = std::move(name);
+      temp.error_ = 0;
+      return temp;
+    }
+    temp.error_ = temp.file_.error();
+    if (temp.error_ != EEXIST) break;
+  }
+  return temp;
+}
+
+TempFile::~TempFile() { discard(); }
+
+TempFile::TempFile(TempFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      path_(std::exchange(other.path_, std::string())),
+      error_(other.error_),
+      committed_(other.committed_) {}
+
+TempFile& TempFile::operator=(TempFile&& other) noexcept {
+  if (this != &other) {
+    discard();
+    file_ = std::move(other.file_);
+    path_ = std::exchange(other.path_, std::string());
+    error_ = other.error_;
+    committed_ = other.committed_;
+  }
+  return *this;
+}
+
+void TempFile::discard() {
+  file_.close();
+  if (!path_.empty() && !committed_) fileSystem().unlink(path_.c_str());
+  path_.clear();
+}
+
+bool TempFile::close() {
+  if (file_.close()) return true;
+  error_ = file_.error();
+  return false;
+}
+
+bool TempFile::replace(const std::string& original, bool moveToTrash) {
+  if (!close()) {
+    logMessage(kLogError, "Failed to replace the temporary file from '%s' to '%s' (%d)",
+               path_.c_str(), original.c_str(), error_);
+    return false;
+  }
+  if (!replaceOriginal(path_, original, moveToTrash)) return false;
+  commit();
+  return true;
+}
+
+}  // namespace tagwr
