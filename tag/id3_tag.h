@@ -8,6 +8,7 @@
 // objects. It is not copyable and not meant to be shared between threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -113,6 +114,21 @@ class ID3Tag : public Tag {
   //   copying and comparison: importFrom, copyV1ToV2, copyV2ToV1, compareV2
   //   desktop helpers:        reload, clearTags
 
+  // ---- ID3v2 reading (tag/id3v2_read*.cpp) ----
+  // Reads the ID3v2 tag of `length` bytes at `buffer`, header included, into
+  // `tagdata`, which the caller has emptied, and sets `version` to the major
+  // version (2.2 to 2.4; later versions are read with the 2.4 rules). Each
+  // field takes the first frame that carries it (track and set numbers, year
+  // and timestamps the last); frames without a field are kept in `privdata`
+  // or dropped as `tagtype` says. With `allowUnicode` false every Unicode
+  // text is reduced to 8-bit. Reading stops at the first damaged frame and
+  // keeps what was read; problems are logged, never returned: the result is
+  // always true. Sets `v2loaded` unless `buffer` holds no complete header or
+  // the frame layout could not be confirmed after a frame with a plain
+  // (non-synchsafe) 2.4 size.
+  bool readV2(const std::uint8_t* buffer, std::size_t length, bool allowUnicode);
+  // ---- end of ID3v2 reading ----
+
   // ---- ID3v1 and APE tags (tag/id3v1.cpp, tag/ape_tag.cpp) ----
   // Result codes: V1Result in tag/id3v1.h. A null `path` means the track's
   // own path. Writing, saving and removing apply to MP3 tracks only.
@@ -143,6 +159,27 @@ class ID3Tag : public Tag {
   // 103, album 104, artist 105, comment 106, year 107, track 108, genre 110.
   int compareV1(const ID3Tag& other) const;
   // ---- end of ID3v1 and APE tags ----
+
+  // ---- Track opening (tag/track_open*.cpp) ----
+  // Opens the track at `path`: the type from the extension (".mp3", ".aif*",
+  // ".tdf"; any other path gives false without a message), the content
+  // check, then both tags and the audio information; `path` is stored once
+  // the content check has passed. With `checkWritable`, `readonly` comes
+  // from a write check, otherwise it stays true. `scanMode` goes to the MPEG
+  // scan (2 = quick). `progress` (may be null) hears "Starting..." 0,
+  // "Loading V1..." 20, "Loading V2..." 40, "Parsing..." 70, "Finished" 90.
+  // Returns the result of the audio scan for MP3, of reading the sound
+  // format for AIFF, and false for a tag data file and on every failure
+  // (logged); callers that only need the tags look at v1loaded/v2loaded.
+  bool open(const char* path, int scanMode, ProgressCallback progress, bool checkWritable);
+  // Opens the track again from its own path with the write check, a full
+  // scan and no progress. False when that fails; otherwise clears both
+  // changed flags and returns true for MP3 and AIFF tracks.
+  bool reload();
+  // Clears the ID3v1 values and `tagdata` as opening does, and with
+  // `withAudio` also the audio information.
+  void clearTags(bool withAudio);
+  // ---- end of track opening ----
 
   V1Tag v1data;
   bool v1loaded = false;
