@@ -40,6 +40,11 @@ std::uint16_t numberFrom(std::uint16_t value) { return value == 0 ? kUnsetNumber
 
 ID3Tag::ID3Tag(const ID3Tag& other) : Tag() {
   reset();
+  // The type comes first: an import takes the V1 tag only into an MP3 track,
+  // and a copy of an MP3 track must not come without it.
+  ismp3 = other.ismp3;
+  isaiff = other.isaiff;
+  istdf = other.istdf;
   importFrom(other, true, false, false, false, false);
 }
 
