@@ -8,6 +8,7 @@
 // objects. It is not copyable and not meant to be shared between threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -176,6 +177,21 @@ class ID3Tag : public Tag {
   // SaveResult (0, 1, 2, 3, 4, 5 or 8).
   int removeV2(bool trash, bool keepDates, const char* path);
   // ---- end of ID3v2 writing, copying, comparison and saving ---------------
+
+  // ---- ID3v2 reading (tag/id3v2_read*.cpp) ----
+  // Reads the ID3v2 tag of `length` bytes at `buffer`, header included, into
+  // `tagdata`, which the caller has emptied, and sets `version` to the major
+  // version (2.2 to 2.4; later versions are read with the 2.4 rules). Each
+  // field takes the first frame that carries it (track and set numbers, year
+  // and timestamps the last); frames without a field are kept in `privdata`
+  // or dropped as `tagtype` says. With `allowUnicode` false every Unicode
+  // text is reduced to 8-bit. Reading stops at the first damaged frame and
+  // keeps what was read; problems are logged, never returned: the result is
+  // always true. Sets `v2loaded` unless `buffer` holds no complete header or
+  // the frame layout could not be confirmed after a frame with a plain
+  // (non-synchsafe) 2.4 size.
+  bool readV2(const std::uint8_t* buffer, std::size_t length, bool allowUnicode);
+  // ---- end of ID3v2 reading ----
 
   V1Tag v1data;
   bool v1loaded = false;
