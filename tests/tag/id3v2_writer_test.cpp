@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -383,6 +385,60 @@ TEST(Id3v2Writer, AnyFailedWriteGivesZero) {
           << log.all();
     }
     faults.disarm();
+  }
+}
+
+
+// Reads a rendered tag back through the engine's reader.
+void readBack(const std::string& tagBytes, ID3Tag& back) {
+  back.readV2(reinterpret_cast<const std::uint8_t*>(tagBytes.data()), tagBytes.size(), true);
+  back.tagdata.enabled = back.v2loaded;
+}
+
+TEST(Id3v2Writer, WhatIsWrittenReadsBackTheSame) {
+  struct Case {
+    const char* name;
+    std::function<void(ID3Tag&)> set;
+  } cases[] = {
+      {"every field", [](ID3Tag&) {}},
+      {"unicode texts",
+       [](ID3Tag& t) {
+         setWide(t.tagdata.title, u"Title \U0001F3B5 \u20AC");
+         setWide(t.tagdata.comment, u"line one\nline \u00E9 two");
+         setWide(t.tagdata.lyrics, u"\u4E2D\u6587");
+         setWide(t.tagdata.podcastdesc, u"\u00C4");
+         setWide(t.tagdata.genre, u"Gen\u0159e");
+       }},
+      {"lower-case standard genre", [](ID3Tag& t) { setNarrow(t.tagdata.genre, "hard rock"); }},
+      {"latin-1 texts", [](ID3Tag& t) { setNarrow(t.tagdata.artist, "Bj\xF6rk \xA9"); }},
+      {"year from the record time",
+       [](ID3Tag& t) { std::memset(t.tagdata.year, 0, sizeof t.tagdata.year); }},
+      {"total without number",
+       [](ID3Tag& t) {
+         t.tagdata.track = kUnsetNumber;
+         t.tagdata.set = kUnsetNumber;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int version : {3, 4}) {
+      ID3Tag tag;
+      fillEveryField(tag);
+      c.set(tag);
+      if (version == 3) {
+        // Version 3 has no frames for these; their loss is a difference.
+        tag.tagdata.mood.reset();
+        tag.tagdata.producednotice.reset();
+      }
+      ID3Tag back;
+      readBack(render(tag, version), back);
+      EXPECT_EQ(version, back.version);
+      EXPECT_EQ(0, tag.compareV2(back, version)) << c.name << " in 2." << version;
+      ASSERT_NE(nullptr, back.tagdata.usertext) << c.name;
+      EXPECT_STREQ("V", back.tagdata.usertext->at(0)->value.narrow());
+      ASSERT_NE(nullptr, back.tagdata.privdata) << c.name;
+      EXPECT_STREQ("TLAN", back.tagdata.privdata->at(0)->id);
+      EXPECT_EQ(204, back.tagdata.popularity.rate);
+    }
   }
 }
 

@@ -355,6 +355,9 @@ TEST(CompareV2, ConditionalFieldsAndTolerances) {
   theirs.tagdata.set = kUnsetNumber;
   theirs.tagdata.sets = 50;
   EXPECT_EQ(0, mine.compareV2(theirs, 4));
+  // "/2" reads back with the set number 0.
+  theirs.tagdata.set = 0;
+  EXPECT_EQ(0, mine.compareV2(theirs, 4));
 
   // Trailing spaces, absent against empty, genre case, UFID data beyond the
   // shorter side.
