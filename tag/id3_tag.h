@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "tag/tag_data.h"
@@ -193,6 +194,37 @@ class ID3Tag : public Tag {
   bool readV2(const std::uint8_t* buffer, std::size_t length, bool allowUnicode);
   // ---- end of ID3v2 reading ----
 
+  // ---- ID3v1 and APE tags (tag/id3v1.cpp, tag/ape_tag.cpp) ----
+  // Result codes: V1Result in tag/id3v1.h. A null `path` means the track's
+  // own path. Writing, saving and removing apply to MP3 tracks only.
+
+  // Reads the last 128 bytes of the open file; the file position does not
+  // move. A block that begins with "TAG" fills `v1data` and sets `v1loaded`;
+  // any other block leaves both untouched. A file shorter than 128 bytes has
+  // no block. False (logged) only when the bytes cannot be read.
+  bool loadV1(File& file);
+  bool loadV1(std::FILE* file);
+  // Writes `v1data` over the block at the end of the open file, or appends
+  // it when the file has none. 0, or kV1WriteFailed (logged); a failed write
+  // puts back the bytes that were there.
+  int writeV1(File& file, bool trim);
+  // Writes the block into the file (removing an APE tag first when asked),
+  // restores the file's dates when asked, and verifies the block by reading
+  // it back.
+  int saveV1(bool removeApe, bool keepDates, bool trim, const char* path = nullptr);
+  // Cuts the block off the end of the file (with an APE tag in front of it
+  // when asked).
+  int removeV1(bool removeApe, bool keepDates, const char* path = nullptr);
+  // Cuts an APE tag (header, items and footer) off the end of the file,
+  // together with the ID3v1 block behind it. True when one was removed; a
+  // tag without a header is left alone.
+  bool removeApe(const char* path = nullptr);
+  // 0 when the ID3v1 values of both MP3 tracks agree (or either is not
+  // enabled), else the comparison code of the first differing field: title
+  // 103, album 104, artist 105, comment 106, year 107, track 108, genre 110.
+  int compareV1(const ID3Tag& other) const;
+  // ---- end of ID3v1 and APE tags ----
+
   V1Tag v1data;
   bool v1loaded = false;
   bool v1changed = false;
@@ -215,7 +247,7 @@ class ID3Tag : public Tag {
   bool isoriginal = false;
 
   char versiontext[64] = "";
-  std::int32_t version = 0;  // major version of the ID3v2 tag read; 0 when none
+  std::int32_t version = 0;      // major version of the ID3v2 tag read; 0 when none
   std::uint16_t samplesize = 0;  // AIFF bits per sample
 };
 

@@ -64,13 +64,14 @@ TEST(Compare, NullRulesAndByteDifference) {
     const char* b;
     int sign;
     int signIgnoringCase;
-  } cases[] = {
-      {nullptr, nullptr, 0, 0},  {nullptr, "a", -1, -1}, {"a", nullptr, 1, 1},
-      {"abc", "abc", 0, 0},      {"abc", "abd", -1, -1}, {"ABC", "abc", -1, 0},
-      {"abc", "ab", 1, 1},       {"", "", 0, 0},         {"\xE9", "a", 1, 1},
-      {"[", "a", -1, -1},  // '[' lies between the upper- and the lower-case letters
-      {"\xC9", "\xE9", -1, -1},  // no case folding beyond ASCII
-  };
+  } cases[] =
+      {
+          {nullptr, nullptr, 0, 0}, {nullptr, "a", -1, -1}, {"a", nullptr, 1, 1},
+          {"abc", "abc", 0, 0},     {"abc", "abd", -1, -1}, {"ABC", "abc", -1, 0},
+          {"abc", "ab", 1, 1},      {"", "", 0, 0},         {"\xE9", "a", 1, 1},
+          {"[", "a", -1, -1},        // '[' lies between the upper- and the lower-case letters
+          {"\xC9", "\xE9", -1, -1},  // no case folding beyond ASCII
+      };
   auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const auto& c : cases) {
     const std::string label = std::string(c.a ? c.a : "(null)") + " vs " + (c.b ? c.b : "(null)");

@@ -60,7 +60,7 @@ struct FrameCase {
   std::vector<std::uint8_t> data;
   int encoding;
   TextTarget target;
-  int unicode;       // expected kind, -1 = absent
+  int unicode;  // expected kind, -1 = absent
   std::u16string wide;
   std::string narrow;
 };
@@ -68,23 +68,22 @@ struct FrameCase {
 TEST(FrameText, DecodesEveryEncodingIntoTheModel) {
   const FrameCase cases[] = {
       {"latin1 kept", bytes({'A', 0xC4, 0}), 0, TextTarget::kKeep, 0, u"", "A\xC4"},
-      {"latin1 never reduced", bytes({'A', 0x0A, 0xFF}), 0, TextTarget::kAscii, 0, u"",
-       "A\n\xFF"},
+      {"latin1 never reduced", bytes({'A', 0x0A, 0xFF}), 0, TextTarget::kAscii, 0, u"", "A\n\xFF"},
       {"latin1 stops at zero", bytes({'A', 0, 'B'}), 0, TextTarget::kKeep, 0, u"", "A"},
       {"utf16 little-endian", bytes({0xFF, 0xFE, 'A', 0, 0xAC, 0x20, 0, 0}), 1, TextTarget::kKeep,
        1, u"A\u20AC", ""},
       {"utf16 big-endian mark", bytes({0xFE, 0xFF, 0, 'A', 0x20, 0xAC}), 1, TextTarget::kKeep, 1,
        u"A\u20AC", ""},
-      {"utf16 stops at zero unit", bytes({0xFF, 0xFE, 'A', 0, 0, 0, 'B', 0}), 1,
-       TextTarget::kKeep, 1, u"A", ""},
+      {"utf16 stops at zero unit", bytes({0xFF, 0xFE, 'A', 0, 0, 0, 'B', 0}), 1, TextTarget::kKeep,
+       1, u"A", ""},
       {"utf16 odd size", bytes({0xFF, 0xFE, 'A', 0, 'B'}), 1, TextTarget::kKeep, 1, u"AB", ""},
       {"utf16be without mark", bytes({0, 'h', 0x20, 0xAC}), 2, TextTarget::kKeep, 1, u"h\u20AC",
        ""},
       {"utf8", bytes({'C', 'a', 'f', 0xC3, 0xA9}), 3, TextTarget::kKeep, 1, u"Caf\u00E9", ""},
       {"utf8 ill-formed widened", bytes({'C', 0xE9, 'x'}), 3, TextTarget::kKeep, 1, u"C\u00E9x",
        ""},
-      {"ascii drops control and wide", bytes({0xFF, 0xFE, 'A', 0, 0x0A, 0, 0xC4, 0, 0xAC, 0x20}),
-       1, TextTarget::kAscii, 0, u"", "A"},
+      {"ascii drops control and wide", bytes({0xFF, 0xFE, 'A', 0, 0x0A, 0, 0xC4, 0, 0xAC, 0x20}), 1,
+       TextTarget::kAscii, 0, u"", "A"},
       {"eight-bit keeps up to 207", bytes({0xFF, 0xFE, 0xC4, 0, 0xCF, 0, 0xD0, 0, 0xAC, 0x20}), 1,
        TextTarget::kEightBit, 0, u"", "\xC4\xCF"},
       {"big-endian reduced", bytes({0xFE, 0xFF, 0, 'O', 0, 'K'}), 1, TextTarget::kAscii, 0, u"",
@@ -216,7 +215,10 @@ TEST(TextValue, AssignBytesDetectsAByteOrderMark) {
   const std::uint8_t narrow[] = {'a', 0xFE, 'b'};
   value.assignBytes(narrow, sizeof narrow);
   EXPECT_EQ(0, value.text().unicode);
-  EXPECT_STREQ("a\xC3\xBE" "b", value.utf8());
+  EXPECT_STREQ(
+      "a\xC3\xBE"
+      "b",
+      value.utf8());
 }
 
 TEST(TextValue, CompareFollowsAbsenceKindAndOrder) {
