@@ -225,6 +225,27 @@ class ID3Tag : public Tag {
   int compareV1(const ID3Tag& other) const;
   // ---- end of ID3v1 and APE tags ----
 
+  // ---- Track opening (tag/track_open*.cpp) ----
+  // Opens the track at `path`: the type from the extension (".mp3", ".aif*",
+  // ".tdf"; any other path gives false without a message), the content
+  // check, then both tags and the audio information; `path` is stored once
+  // the content check has passed. With `checkWritable`, `readonly` comes
+  // from a write check, otherwise it stays true. `scanMode` goes to the MPEG
+  // scan (2 = quick). `progress` (may be null) hears "Starting..." 0,
+  // "Loading V1..." 20, "Loading V2..." 40, "Parsing..." 70, "Finished" 90.
+  // Returns the result of the audio scan for MP3, of reading the sound
+  // format for AIFF, and false for a tag data file and on every failure
+  // (logged); callers that only need the tags look at v1loaded/v2loaded.
+  bool open(const char* path, int scanMode, ProgressCallback progress, bool checkWritable);
+  // Opens the track again from its own path with the write check, a full
+  // scan and no progress. False when that fails; otherwise clears both
+  // changed flags and returns true for MP3 and AIFF tracks.
+  bool reload();
+  // Clears the ID3v1 values and `tagdata` as opening does, and with
+  // `withAudio` also the audio information.
+  void clearTags(bool withAudio);
+  // ---- end of track opening ----
+
   V1Tag v1data;
   bool v1loaded = false;
   bool v1changed = false;
