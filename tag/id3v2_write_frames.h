@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tag/track_open_checks.h"
+
 namespace tagwr {
 
 class ID3Tag;
@@ -17,7 +19,6 @@ struct TagData;
 
 using FrameBytes = std::vector<std::uint8_t>;
 
-inline constexpr std::size_t kV2HeaderSize = 10;
 inline constexpr std::size_t kV2FrameHeaderSize = 10;
 inline constexpr std::size_t kV2PaddingBlock = 128;
 inline constexpr std::size_t kV2MinimumPadding = 10;

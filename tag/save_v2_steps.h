@@ -25,10 +25,9 @@ bool sameFile(const std::string& a, const std::string& b);
 // the file '%s' for writing (error: %s)".
 bool mayRewrite(const std::string& path);
 
-// The end offset of the ID3v2 tag at the start of `source` (10 + its
-// synchsafe size, plus a version 4 footer when one follows), 0 when the
-// file does not start with a usable tag, -1 when the header cannot be read.
-// The position of `source` is left at 0.
+// The end offset of the ID3v2 tag at the start of `source` (with a version
+// 4 footer), 0 when the file does not start with a usable tag, -1 when its
+// first bytes cannot be read.
 std::int64_t v2TagEnd(File& source);
 
 // Copies everything of `source` from `from` to its end to the current
