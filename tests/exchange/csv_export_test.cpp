@@ -61,7 +61,7 @@ TEST(CsvExport, RowEndsWithACommaAndLeavesUnsetNumbersEmpty) {
             readBytes(csv));
 }
 
-// Prints the file's first three bytes, then each record as its field count
+// Prints the file's first character (the byte-order mark), then each record as its field count
 // and the fields in hex.
 constexpr char kReadBack[] = R"(
 import csv, io, sys
