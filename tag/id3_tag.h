@@ -15,6 +15,8 @@
 
 namespace tagwr {
 
+class File;
+
 // Progress reporting for long operations: a text and a percentage. A null
 // callback means no reporting.
 using ProgressCallback = void (*)(const char* text, int percent);
@@ -109,6 +111,69 @@ class ID3Tag : public Tag {
   //   saving and removal:     saveV2, removeV2
   //   copying and comparison: importFrom, copyV1ToV2, copyV2ToV1, compareV2
   //   desktop helpers:        reload, clearTags
+
+  // ---- ID3v2 writing, copying, comparison and saving ---------------------
+  // (tag/id3v2_write*, tag/tag_copy*, tag/tag_compare*, tag/save_v2*)
+
+  // A copy made the way the desktop application makes one: a new object
+  // that imports everything of `other` (importFrom with `all`).
+  ID3Tag(const ID3Tag& other);
+
+  // 4 when a field that only an ID3v2.4 tag carries is set (record time,
+  // release time, mood, produced notice), else 3.
+  int autoVersion() const;
+
+  // Writes `tagdata` as one ID3v2 tag at the current position of `file`:
+  // header, frames in the fixed order, padding to a multiple of 128 bytes
+  // (10 to 137 bytes), synchsafe size. `version` 2 or less means
+  // autoVersion(), above 4 means 4. `trim` removes white space around the
+  // text of "T" frames; `replaceMode` 1 or 2 also writes user texts and
+  // retained frames. Returns the tag length (header + frames + padding) with
+  // the position just after the padding, or 0 on failure.
+  std::uint32_t writeV2(File& file, int version, bool trim, int replaceMode) const;
+
+  // ID3v1 values into the ID3v2 fields (8-bit texts, year, track, genre name);
+  // sets tagdata.enabled and v2changed.
+  void copyV1ToV2();
+  // ID3v2 values reduced to printable ASCII and cut to the ID3v1 widths,
+  // track, genre index; sets v1data.enabled and v1changed.
+  void copyV2ToV1();
+  // Merges the tags of `source` into this track as deep copies keeping each
+  // text's 8-bit or Unicode form; the four switches choose title, track,
+  // composer and original artist and are ignored with `all`.
+  void importFrom(const ID3Tag& source, bool all, bool title, bool track, bool composer,
+                  bool origArtist);
+  // 0 when the V2 data of both tracks agree, else 103 + the FieldId of the
+  // first differing field. Record and release times count only when
+  // `version` is above 3.
+  int compareV2(const ID3Tag& other, int version) const;
+
+  // Result codes of saveV2 and removeV2.
+  enum SaveResult : int {
+    kSaved = 0,
+    kSaveNoPath = 1,
+    kSaveSourceNotOpened = 2,
+    kSaveOutputNotOpened = 3,
+    kSaveAudioNotCopied = 4,
+    kSaveTagNotWritten = 5,  // also: AIFF chunks not copied, unexpected failure
+    kSaveAiffTagNotWritten = 6,
+    kSaveNotVerified = 7,
+    kSaveNotReplaced = 8,
+  };
+
+  // Rewrites the track with a new ID3v2 tag in front of the audio (MP3) or as
+  // its "ID3 " chunk (AIFF), through a temporary file beside the track or
+  // into `outPath` (null, or the track path ignoring case: the track itself),
+  // then reads the tag back and compares. `version` 0 is automatic;
+  // `replaceMode` above 2 counts as 0. Until the replacement the original is
+  // never opened for writing; every earlier failure leaves it byte for byte
+  // as it was. Returns a SaveResult.
+  int saveV2(bool trash, int version, bool keepDates, bool trim, int replaceMode,
+             const char* outPath);
+  // Rewrites the track (or `path`) without its ID3v2 tag. Returns a
+  // SaveResult (0, 1, 2, 3, 4, 5 or 8).
+  int removeV2(bool trash, bool keepDates, const char* path);
+  // ---- end of ID3v2 writing, copying, comparison and saving ---------------
 
   V1Tag v1data;
   bool v1loaded = false;
