@@ -28,12 +28,13 @@ inline std::string shellQuote(const std::string& text) {
   return quoted + "'";
 }
 
-// Runs Debian's python3 on `script` with `argument` and returns what it
+// Runs Debian's python3 on `script` with `arguments` and returns what it
 // printed; `status` receives its exit status.
-inline std::string runPython(const std::string& script, const std::string& argument,
+inline std::string runPython(const std::string& script, const std::vector<std::string>& arguments,
                              int* status = nullptr) {
-  const std::string command =
-      "/usr/bin/python3 -c " + shellQuote(script) + " " + shellQuote(argument) + " 2>&1";
+  std::string command = "/usr/bin/python3 -c " + shellQuote(script);
+  for (const std::string& argument : arguments) command += " " + shellQuote(argument);
+  command += " 2>&1";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return output;
@@ -43,6 +44,11 @@ inline std::string runPython(const std::string& script, const std::string& argum
   const int result = pclose(pipe);
   if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
   return output;
+}
+
+inline std::string runPython(const std::string& script, const std::string& argument,
+                             int* status = nullptr) {
+  return runPython(script, std::vector<std::string>{argument}, status);
 }
 
 inline std::string utf8(const std::u16string& text) {
