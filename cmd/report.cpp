@@ -124,8 +124,7 @@ void printInfo(const ID3Tag& track, ReportPrinter& p, std::FILE* out) {
   p.line("Location", pathDirectory(path));
   p.line("Size", track.filesizetext);
   p.line("Length", track.lengthtext);
-  std::fprintf(out, " Type: %s %s\n", mpegVersionName(track.mpegversion),
-               layerName(track.layer));
+  std::fprintf(out, " Type: %s %s\n", mpegVersionName(track.mpegversion), layerName(track.layer));
   p.line("Bitrate", latin1Text(track.bitratetext, sizeof track.bitratetext));
   std::fprintf(out, " Frequency: %.3f kHz\n", static_cast<double>(track.frequencyKHz()));
   p.line("Channels", channelModeName(track.channelmode));
@@ -163,7 +162,6 @@ void printImages(const ID3Tag& track, ReportPrinter& p, std::FILE* out) {
     std::fprintf(out, " Image size: %d x %d\n", size.width, size.height);
   }
 }
-
 
 }  // namespace
 

@@ -13,10 +13,10 @@
 namespace tagwr {
 
 struct ReportOptions {
-  bool showTags = false;     // the ID3v1 and ID3v2 sections (-d)
-  bool showInfo = false;     // the file information section (-m)
-  bool quickScan = false;    // open with the quick MPEG scan
-  bool showImages = false;   // the image section (-imd)
+  bool showTags = false;    // the ID3v1 and ID3v2 sections (-d)
+  bool showInfo = false;    // the file information section (-m)
+  bool quickScan = false;   // open with the quick MPEG scan
+  bool showImages = false;  // the image section (-imd)
   bool ignoreAiffCorruption = true;
 };
 

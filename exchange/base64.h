@@ -13,7 +13,6 @@ constexpr std::size_t base64Length(std::size_t count) { return (count + 2) / 3 *
 // Encodes `count` bytes of `in` into `out` of `outSize` bytes and terminates
 // it. Returns the number of characters written, or 0 (nothing written) when
 // an argument is null or zero or the text and its terminator do not fit.
-std::size_t base64Encode(char* out, std::size_t outSize, const std::uint8_t* in,
-                         std::size_t count);
+std::size_t base64Encode(char* out, std::size_t outSize, const std::uint8_t* in, std::size_t count);
 
 }  // namespace tagwr

@@ -120,8 +120,8 @@ int exportCsv(const ID3Tag& track, const std::string& csvPath, int version) {
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(csvPath.c_str(), "ab+"));
   if (file == nullptr) {
-    logMessage(kLogError, "Failed to write the tag data to the CSV file '%s' (%d)",
-               csvPath.c_str(), errno);
+    logMessage(kLogError, "Failed to write the tag data to the CSV file '%s' (%d)", csvPath.c_str(),
+               errno);
     return kCsvExportWriteFailed;
   }
   // The file is examined once it is open, so that the size seen is that of
@@ -138,8 +138,7 @@ int exportCsv(const ID3Tag& track, const std::string& csvPath, int version) {
   }
   const char* trackPath = track.path != nullptr ? track.path.get() : "";
   if (!track.v2loaded) {
-    logMessage(kLogError, "No tag information was found to export to the CSV file '%s'",
-               trackPath);
+    logMessage(kLogError, "No tag information was found to export to the CSV file '%s'", trackPath);
   } else {
     text += row(track, version);
   }
@@ -158,8 +157,8 @@ int exportCsv(const ID3Tag& track, const std::string& csvPath, int version) {
   errno = 0;
   if (std::fclose(file.release()) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   if (error != 0) {
-    logMessage(kLogError, "Failed to write the tag data to the CSV file '%s' (%d)",
-               csvPath.c_str(), error);
+    logMessage(kLogError, "Failed to write the tag data to the CSV file '%s' (%d)", csvPath.c_str(),
+               error);
     return kCsvExportWriteFailed;
   }
   if (track.v2loaded) logMessage(kLogStatus, "Successfully exported the tag data");

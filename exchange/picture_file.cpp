@@ -87,8 +87,9 @@ WriteResult writePictureFile(const std::string& name, const PictureEntry& pictur
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
   const auto size = static_cast<std::size_t>(picture.size > 0 ? picture.size : 0);
   errno = 0;
-  const std::size_t written =
-      size > 0 && picture.data != nullptr ? std::fwrite(picture.data.get(), 1, size, file.get()) : 0;
+  const std::size_t written = size > 0 && picture.data != nullptr
+                                  ? std::fwrite(picture.data.get(), 1, size, file.get())
+                                  : 0;
   bool ok = written == size;
   if (!ok) {
     logMessage(kLogError, "Failed to write the picture data to the file (%d) (wrote %d of %d)",

@@ -20,10 +20,10 @@ namespace tagwr {
 bool loadPictureFile(ID3Tag& track, const std::string& path, std::FILE* out = stdout);
 
 enum PictureExportResult : int {
-  kPictureExportDone = 0,             // written, or the track has no pictures
-  kPictureExportCreateFailed = 11,    // an image file could not be created or written
-  kPictureExportMissingEntry = 13,    // a picture entry is missing from the list
-  kPictureExportUnsupported = 14,     // a picture's type cannot be exported
+  kPictureExportDone = 0,           // written, or the track has no pictures
+  kPictureExportCreateFailed = 11,  // an image file could not be created or written
+  kPictureExportMissingEntry = 13,  // a picture entry is missing from the list
+  kPictureExportUnsupported = 14,   // a picture's type cannot be exported
 };
 
 // Writes the first picture of `track`, or with `all` every picture, to image

@@ -1,7 +1,7 @@
 #include "exchange/picture_size.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 #include "support/log.h"
 

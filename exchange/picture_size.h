@@ -21,7 +21,6 @@ struct PictureDimensions {
 // its IHDR chunk and a TIFF whose first directory lies outside the data fail
 // silently; any other failure logs the warning "Invalid picture header for
 // size".
-bool pictureDimensions(const std::uint8_t* bytes, std::size_t count,
-                       PictureDimensions* dimensions);
+bool pictureDimensions(const std::uint8_t* bytes, std::size_t count, PictureDimensions* dimensions);
 
 }  // namespace tagwr

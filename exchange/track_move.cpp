@@ -68,8 +68,7 @@ RenameOutcome renameNoReplace(const std::string& from, const std::string& to) {
   if (errno == EEXIST) return RenameOutcome::kTaken;
   if (errno != EINVAL && errno != ENOSYS) return RenameOutcome::kFailed;
   if (pathExists(to)) return RenameOutcome::kTaken;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? RenameOutcome::kDone
-                                                   : RenameOutcome::kFailed;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? RenameOutcome::kDone : RenameOutcome::kFailed;
 }
 
 }  // namespace

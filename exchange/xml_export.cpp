@@ -67,9 +67,7 @@ std::string valueLine(const char* name, Kind kind, std::string_view text) {
   return line;
 }
 
-std::string numberValue(unsigned n, unsigned unset) {
-  return std::to_string(n == unset ? 0 : n);
-}
+std::string numberValue(unsigned n, unsigned unset) { return std::to_string(n == unset ? 0 : n); }
 
 std::string boolValue(bool b) { return b ? "true" : "false"; }
 
@@ -174,8 +172,8 @@ int exportXml(const ID3Tag& track, const std::string& xmlPath, int version, bool
   errno = 0;
   FilePtr file(std::fopen(xmlPath.c_str(), "wb+"));
   if (file == nullptr) {
-    logMessage(kLogError, "Failed to write the tag data to the XML file '%s' (%d)",
-               xmlPath.c_str(), errno);
+    logMessage(kLogError, "Failed to write the tag data to the XML file '%s' (%d)", xmlPath.c_str(),
+               errno);
     return kXmlExportWriteFailed;
   }
   XmlOutput out(file.get());
@@ -184,8 +182,7 @@ int exportXml(const ID3Tag& track, const std::string& xmlPath, int version, bool
   out.put("<!-- Created by Tagwright version 1.27.46 -->\n");
   const char* trackPath = track.path != nullptr ? track.path.get() : "";
   if (!track.v2loaded) {
-    logMessage(kLogError, "No tag information was found to export to the XML file '%s'",
-               trackPath);
+    logMessage(kLogError, "No tag information was found to export to the XML file '%s'", trackPath);
   } else {
     out.put("<tag version=\"" + std::to_string(version) + ".0\">\n");
     out.put("\t<file name=\"" + xmlAttributeText(pathFileName(trackPath)) + "\" path=\"" +
@@ -204,8 +201,8 @@ int exportXml(const ID3Tag& track, const std::string& xmlPath, int version, bool
     out.put("</tag>\n");
   }
   if (!out.close(std::move(file))) {
-    logMessage(kLogError, "Failed to write the tag data to the XML file '%s' (%d)",
-               xmlPath.c_str(), out.error());
+    logMessage(kLogError, "Failed to write the tag data to the XML file '%s' (%d)", xmlPath.c_str(),
+               out.error());
     return kXmlExportWriteFailed;
   }
   if (track.v2loaded) logMessage(kLogStatus, "Successfully exported the tag data");

@@ -237,7 +237,8 @@ TEST(TrackReport, ValuesPrintVerbatim) {
   makeV2Track(track, "/m/%s%d.mp3");
   setNarrow(track.tagdata.title, "%s %d %n %%");
   setText(track.tagdata.encodedBy, "50% \xA9");
-  for (int i = 0; i < 64; ++i) track.tagdata.uniqueid.data[i] = static_cast<std::uint8_t>('a' + i % 26);
+  for (int i = 0; i < 64; ++i)
+    track.tagdata.uniqueid.data[i] = static_cast<std::uint8_t>('a' + i % 26);
   track.tagdata.uniqueid.datasize = 64;
   ReportOptions options;
   options.showTags = true;
@@ -259,8 +260,7 @@ TEST(TrackReport, EncoderLinePrefersTheTagsEncoderSettings) {
   options.showInfo = true;
   EXPECT_NE(std::string::npos, report(track, options).find(" Encoder: LAME3.99r\n"));
   setWide(track.tagdata.encsettings, u"Encoder \u00E9\u03A9");
-  EXPECT_NE(std::string::npos,
-            report(track, options).find(" Encoder: Encoder \xC3\xA9\xCE\xA9\n"));
+  EXPECT_NE(std::string::npos, report(track, options).find(" Encoder: Encoder \xC3\xA9\xCE\xA9\n"));
 }
 
 TEST(TrackReport, RatingNames) {

@@ -122,13 +122,40 @@ TEST(CsvExport, ThreeTracksReadBackByPythonsCsvModule) {
     makeV2Track(empty, "/m/empty.mp3");
     for (ID3Tag* track : {&full, &plain, &empty}) ASSERT_EQ(0, exportCsv(*track, csv, version));
 
-    std::vector<std::string> fullRow = {
-        "5", "12", "R&B <live> \"q\" 'a'", "\xC3\x86ther \xCE\xA9 \xF0\x9F\x8E\xB5",
-        "Caf\xC3\xA9, Vol/2", "1999", "Rock", "one\r\ntwo", "100% Pure", "(c) 1999 Label",
-        " Leading space", "Encod\xC3\xA9", "http://x.example/?a=1&b=2", "Yes", "2", "Yes",
-        "Conductor", "Lyricist", "Orchestra", "Publisher", "Content", "sub\rtitle", "1", "2",
-        "USABC9912345", "2006-07-14 09:30", "2007", "Am", "120", "http://artist.example/", "Yes",
-        "pod-1", "http://feed.example/rss", "About\nthis"};
+    std::vector<std::string> fullRow = {"5",
+                                        "12",
+                                        "R&B <live> \"q\" 'a'",
+                                        "\xC3\x86ther \xCE\xA9 \xF0\x9F\x8E\xB5",
+                                        "Caf\xC3\xA9, Vol/2",
+                                        "1999",
+                                        "Rock",
+                                        "one\r\ntwo",
+                                        "100% Pure",
+                                        "(c) 1999 Label",
+                                        " Leading space",
+                                        "Encod\xC3\xA9",
+                                        "http://x.example/?a=1&b=2",
+                                        "Yes",
+                                        "2",
+                                        "Yes",
+                                        "Conductor",
+                                        "Lyricist",
+                                        "Orchestra",
+                                        "Publisher",
+                                        "Content",
+                                        "sub\rtitle",
+                                        "1",
+                                        "2",
+                                        "USABC9912345",
+                                        "2006-07-14 09:30",
+                                        "2007",
+                                        "Am",
+                                        "120",
+                                        "http://artist.example/",
+                                        "Yes",
+                                        "pod-1",
+                                        "http://feed.example/rss",
+                                        "About\nthis"};
     std::vector<std::string> plainRow(34, "");
     plainRow[0] = "1";
     plainRow[2] = "Smith, John";

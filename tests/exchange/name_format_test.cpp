@@ -45,7 +45,8 @@ TEST(NameFormat, EachCodeIsReplaced) {
       {"plain text", "plain text"},
       {"a<b>c:d\"e\\f|g?h*i/j", "a_b_c_d_e_f_g_h_i/j"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.text, expandNameFormat(track, c.format, false)) << c.format;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.text, expandNameFormat(track, c.format, false)) << c.format;
 }
 
 TEST(NameFormat, EmptyOrUnsetValuesGiveNothing) {
@@ -64,9 +65,8 @@ TEST(NameFormat, TrackNumberIsPaddedToTheWidthOfTheTotal) {
     std::uint16_t track, tracks;
     const char* text;
   } cases[] = {
-      {3, 12, "03"},         {7, 100, "007"}, {42, 100, "042"}, {15, 12, "15"},
-      {5, kUnsetNumber, "5"}, {9, 9, "9"},    {1, 65534, "00001"},
-      {kUnsetNumber, 12, ""},
+      {3, 12, "03"},          {7, 100, "007"}, {42, 100, "042"},    {15, 12, "15"},
+      {5, kUnsetNumber, "5"}, {9, 9, "9"},     {1, 65534, "00001"}, {kUnsetNumber, 12, ""},
   };
   for (const auto& c : cases) {
     ID3Tag track;

@@ -77,8 +77,8 @@ TEST(PictureDimensions, ImagesMadeByFfmpegMeasureAsMade) {
     ImageType type;
     int bits;
   } cases[] = {
-      {"i.png", ImageType::kPng, 24},   {"i.jpg", ImageType::kJpeg, 24},
-      {"i.gif", ImageType::kGif, 0},    {"i.bmp", ImageType::kInvalid, 24},
+      {"i.png", ImageType::kPng, 24},     {"i.jpg", ImageType::kJpeg, 24},
+      {"i.gif", ImageType::kGif, 0},      {"i.bmp", ImageType::kInvalid, 24},
       {"i.tiff", ImageType::kInvalid, 0},
   };
   for (const auto& c : cases) {

@@ -14,8 +14,8 @@ inline std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 1
 
 inline std::string pngImage(std::uint32_t w, std::uint32_t h, int depth, int colour,
                             const std::string& chunk = "IHDR") {
-  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(w) + be32(h) +
-         char(depth) + char(colour) + std::string(3, '\0') + be32(0);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(w) + be32(h) + char(depth) +
+         char(colour) + std::string(3, '\0') + be32(0);
 }
 
 // JFIF: SOI, a 16-byte APP0 segment, then a start-of-frame segment of

@@ -50,7 +50,8 @@ TEST(Base64, EncodesWithPaddingAndRefusesAShortBuffer) {
   const struct {
     std::string in;
     std::string out;
-  } cases[] = {{"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+  } cases[] = {{"f", "Zg=="},         {"fo", "Zm8="},
+               {"foo", "Zm9v"},       {"foob", "Zm9vYg=="},
                {"fooba", "Zm9vYmE="}, {std::string("\xFF\xFE\x00", 3), "//4A"}};
   for (const auto& c : cases) {
     char out[16];
@@ -108,8 +109,7 @@ TEST(XmlExport, WritesTheDocumentLineByLine) {
       value("Orchestra", "string", "Orchestra") + value("Publisher", "string", "Publisher") +
       value("Content", "string", "Content") + value("Subtitle", "string", "sub<br/>title") +
       value("Set/Disc", "long", "1") + value("Sets/Discs", "long", "2") +
-      value("ISRC", "string", "USABC9912345") +
-      value("Record time", "string", "2006-07-14 09:30") +
+      value("ISRC", "string", "USABC9912345") + value("Record time", "string", "2006-07-14 09:30") +
       value("Release time", "string", "2007") + value("Initial key", "string", "Am") +
       value("BPM", "string", "120") + value("Artist URL", "string", "http://artist.example/") +
       value("Podcast", "bool", "true") + value("Podcast ID", "string", "pod-1") +
@@ -118,8 +118,7 @@ TEST(XmlExport, WritesTheDocumentLineByLine) {
       value("Advisory", "string", "Explicit lyrics") +
       value("Produced notice", "string", "2006 Producer") + value("Mood", "string", "Calm") +
       value("ISWC", "string", "T-123.456.789-0") +
-      value("UFID", "string", "http://musicbrainz.org") +
-      value("UFID data", "string", "abc-123") +
+      value("UFID", "string", "http://musicbrainz.org") + value("UFID data", "string", "abc-123") +
       "\t\t<picture content-encoding=\"base64\" content-type=\"image/png\" size=\"5\">\n"
       "\t\t\taGVsbG8=\n"
       "\t\t</picture>\n"
@@ -160,8 +159,7 @@ std::string hex(const std::string& s) {
   return out;
 }
 
-std::string line(const char* section, const char* name, const char* type,
-                 const std::string& text) {
+std::string line(const char* section, const char* name, const char* type, const std::string& text) {
   return std::string(section) + " " + name + " " + type + " " + hex(text) + "\n";
 }
 
@@ -173,8 +171,8 @@ TEST(XmlExport, StandardParserReadsBackEveryValue) {
     fillEveryField(track);
     setText(track.path, kTrackPath);
     const std::string picture = std::string("\xFF\xD8\x00\x01\x02\xFF\xD9", 7);
-    ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>(picture.data()), 7,
-                                 "jpeg", false));
+    ASSERT_TRUE(
+        track.addPicture(reinterpret_cast<const std::uint8_t*>(picture.data()), 7, "jpeg", false));
     const std::string xml = dir / "out.xml";
     ASSERT_EQ(0, exportXml(track, xml, version, true));
 
@@ -236,20 +234,17 @@ TEST(XmlExport, UnsetNumbersAndAbsentTextsGiveZeroAndEmptyValues) {
   const std::string text = readBytes(xml);
   EXPECT_NE(std::string::npos, text.find("\t<file name=\"t.mp3\" path=\".\" />\n"));
   // V1 track 255 is written as 0, the V1 genre as stored.
-  EXPECT_NE(std::string::npos, text.find("\t<id3 version=\"1\">\n" +
-                                         value("Track", "long", "0") +
+  EXPECT_NE(std::string::npos, text.find("\t<id3 version=\"1\">\n" + value("Track", "long", "0") +
                                          value("Title", "string", "")));
   EXPECT_NE(std::string::npos, text.find(value("Genre", "long", "255")));
   EXPECT_NE(std::string::npos,
             text.find("\t<id3 version=\"2\">\n" + value("Track", "long", "0") +
                       value("Tracks", "long", "0") + value("Title", "string", "")));
   EXPECT_NE(std::string::npos, text.find(value("Compilation", "bool", "false")));
-  EXPECT_NE(std::string::npos, text.find(value("Advisory", "string", "") +
-                                         value("Produced notice", "string", "") +
-                                         value("Mood", "string", "") +
-                                         value("ISWC", "string", "") +
-                                         value("UFID", "string", "Default") +
-                                         value("UFID data", "string", "")));
+  EXPECT_NE(std::string::npos,
+            text.find(value("Advisory", "string", "") + value("Produced notice", "string", "") +
+                      value("Mood", "string", "") + value("ISWC", "string", "") +
+                      value("UFID", "string", "Default") + value("UFID data", "string", "")));
 }
 
 TEST(XmlExport, PictureBase64ComesIn128CharacterLinesUnlessNoImg) {
@@ -260,8 +255,8 @@ TEST(XmlExport, PictureBase64ComesIn128CharacterLinesUnlessNoImg) {
   for (std::size_t i = 0; i < jpeg.size(); ++i) jpeg[i] = static_cast<char>(i * 7);
   jpeg[0] = '\xFF';
   jpeg[1] = '\xD8';
-  ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>(jpeg.data()), 3000, "jpeg",
-                               false));
+  ASSERT_TRUE(
+      track.addPicture(reinterpret_cast<const std::uint8_t*>(jpeg.data()), 3000, "jpeg", false));
   // Pictures of 1, 2 or 4 bytes do not fit the encoder's buffer and are
   // left out.
   ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>("abcd"), 4, "png", false));
@@ -338,15 +333,14 @@ TEST(XmlExport, FailuresToCreateOrWriteGive11) {
   {
     LogCapture log;
     EXPECT_EQ(11, exportXml(track, missing, 2, true));
-    EXPECT_TRUE(
-        log.has("Failed to write the tag data to the XML file '" + missing + "' (2)"))
+    EXPECT_TRUE(log.has("Failed to write the tag data to the XML file '" + missing + "' (2)"))
         << log.all();
   }
   // A full device: the lines do not reach the file, which must not count as
   // a success. The picture is large enough for its base64 lines to fail.
   std::string big(20000, 'x');
-  ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>(big.data()), 20000, "png",
-                               false));
+  ASSERT_TRUE(
+      track.addPicture(reinterpret_cast<const std::uint8_t*>(big.data()), 20000, "png", false));
   LogCapture log;
   EXPECT_EQ(11, exportXml(track, "/dev/full", 2, true));
   EXPECT_TRUE(log.has("Failed to write the picture data to the XML file (28)")) << log.all();
