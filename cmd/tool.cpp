@@ -1,14 +1,70 @@
 #include "cmd/tool.h"
 
+#include <cstring>
+#include <vector>
+
+#include "cmd/help.h"
+#include "cmd/version.h"
 #include "support/log.h"
 
 namespace tagwr {
 
-int runTool(int, char**) {
-  logOpen(defaultLogPath(), LogSettings{2, "", 0, false, kLettersNone});
-  logMessage(kLogAlways, "\n# %s CMD Version %d.%d.%d (%s)", "Tagwright", 1, 27, 46, "1.21.91.359");
+std::string programDirectory(const char* argv0) {
+  if (argv0 == nullptr) return "";
+  const char* slash = std::strrchr(argv0, '/');
+  return slash == nullptr ? "" : std::string(argv0, slash);
+}
+
+int runCommandLine(CommandLine& commandLine, std::FILE* out, const TrackPass& pass) {
+  ToolOptions& options = commandLine.options;
+  // A file that was named but not found leaves the run unsuccessful.
+  auto finish = [&](int status) {
+    return status == kTrackOk && commandLine.fileMissing ? kTrackOpenFailed : status;
+  };
+
+  if (options.versionWanted > 0 || options.helpWanted > 0) std::fputs(versionLine().c_str(), out);
+  if (options.helpWanted > 0) {
+    std::fputs(usageText().c_str(), out);
+    return finish(kTrackOk);
+  }
+  // Only the requested numbers may reach standard output.
+  if (options.showLength > 0 || options.showBitRate > 0 || options.showFrequency > 0 ||
+      options.showChannels > 0) {
+    logSetLevelLimit(kLogAlways);
+    options.verbosity = 0;
+  }
+  if (commandLine.tracks.empty()) {
+    std::fputs("No target track specified (use -h for help)\n", out);
+    return finish(kTrackOk);
+  }
+  int status = kTrackOk;
+  for (const std::string& path : commandLine.tracks) {
+    std::fflush(out);
+    TrackPassResult result = pass(options, path);
+    status = result.status;
+    if (result.stopRun) break;
+    if (status != kTrackOk && options.stopOnError > 0) break;
+  }
+  return finish(status);
+}
+
+int runTool(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+  logOpen(defaultLogPath(), LogSettings{kLogWarning, "", 0, false, kLettersNone});
+  // Echo first, so that the header also reaches standard output.
+  logSetEcho(true);
+  logMessage(kLogAlways, "\n# %s CMD Version %d.%d.%d (%s)", kProductName, kVersionMajor,
+             kVersionMinor, kVersionPatch, buildIdentifier().c_str());
+
+  CommandLine commandLine = scanCommandLine(arguments, stdout);
+  commandLine.options.programDirectory = programDirectory(argc > 0 ? argv[0] : nullptr);
+  int status = runCommandLine(commandLine, stdout);
+
+  std::fflush(stdout);
   logClose();
-  return 0;
+  return status;
 }
 
 }  // namespace tagwr

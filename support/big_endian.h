@@ -13,8 +13,7 @@ inline std::uint16_t readBE16(const std::uint8_t* p) {
 }
 
 inline std::uint32_t readBE24(const std::uint8_t* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         p[2];
+  return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
 }
 
 inline std::uint32_t readBE32(const std::uint8_t* p) {

@@ -31,7 +31,7 @@ FaultFileSystem::Verdict FaultFileSystem::next(FsCall kind) {
   for (const Fault& fault : faults_) {
     if (fault.kind != kind) continue;
     bool strikes = count == fault.nth;
-    bool repeats = count > fault.nth && (fault.sticky || fault.partial);
+    bool repeats = (count > fault.nth && fault.sticky) || (count == fault.nth + 1 && fault.partial);
     if (!strikes && !repeats) continue;
     fired_ = true;
     error_ = fault.error;

@@ -40,13 +40,13 @@ inline constexpr int kFsCallKinds = static_cast<int>(FsCall::kUtimens) + 1;
 // "open", "write", ... for test messages.
 const char* fsCallName(FsCall kind);
 
-class FaultFileSystem final : public FileSystem {
+class FaultFileSystem : public FileSystem {
  public:
   struct Fault {
     FsCall kind = FsCall::kOpen;
     int nth = 1;           // 1-based number of the call of `kind` that fails
     int error = EIO;       // errno set by the failing call
-    bool partial = false;  // read/write kinds: move half of the bytes, then fail from the next call
+    bool partial = false;  // transfers: move half of the bytes, then fail the next call
     bool sticky = false;   // every later call of `kind` fails as well
   };
 

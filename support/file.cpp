@@ -96,7 +96,7 @@ std::size_t File::write(const void* buffer, std::size_t count) {
   return done;
 }
 
-bool File::writeAllAt(const void* buffer, std::size_t count, std::uint64_t offset) {
+std::size_t File::writeAt(const void* buffer, std::size_t count, std::uint64_t offset) {
   std::size_t done = 0;
   error_ = 0;
   while (done < count) {
@@ -105,11 +105,12 @@ bool File::writeAllAt(const void* buffer, std::size_t count, std::uint64_t offse
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
-      return fail();
+      fail();
+      break;
     }
     done += static_cast<std::size_t>(n);
   }
-  return true;
+  return done;
 }
 
 std::int64_t File::seek(std::int64_t offset, int whence) {

@@ -49,8 +49,12 @@ class File {
   // Writes at the current position; returns the number of bytes written.
   std::size_t write(const void* buffer, std::size_t count);
   bool writeAll(const void* buffer, std::size_t count) { return write(buffer, count) == count; }
-  // Writes at `offset`; the position does not move.
-  bool writeAllAt(const void* buffer, std::size_t count, std::uint64_t offset);
+  // Writes at `offset`; the position does not move. Returns the number of
+  // bytes written.
+  std::size_t writeAt(const void* buffer, std::size_t count, std::uint64_t offset);
+  bool writeAllAt(const void* buffer, std::size_t count, std::uint64_t offset) {
+    return writeAt(buffer, count, offset) == count;
+  }
 
   // lseek(2); returns the new position or -1.
   std::int64_t seek(std::int64_t offset, int whence = SEEK_SET);

@@ -8,12 +8,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
 #include "support/file.h"
 #include "support/file_system.h"
 #include "support/log.h"
+#include "support/strings.h"
 
 namespace tagwr {
 namespace {
@@ -72,8 +72,10 @@ bool writeCheck(const std::string& path) {
   File file;
   if (file.open(path, O_RDWR)) return true;
   int error = file.error();
-  if (error != EPERM)
-    logMessage(kLogError, "Open file write check error: %s (%d)", std::strerror(error), error);
+  if (error != EPERM) {
+    logMessage(kLogError, "Open file write check error: %s (%d)", systemErrorText(error).c_str(),
+               error);
+  }
   return false;
 }
 

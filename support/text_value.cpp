@@ -77,7 +77,8 @@ void TextValue::assignBytes(const void* data, std::size_t bytes) {
   changed();
   if (data == nullptr) return;
   const auto* p = static_cast<const std::uint8_t*>(data);
-  const bool wide = bytes >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF));
+  const bool wide =
+      bytes >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF));
   setFromFrame(own_, p, bytes, wide ? kEncodingUtf16 : kEncodingLatin1, TextTarget::kKeep);
 }
 

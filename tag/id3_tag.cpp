@@ -107,9 +107,7 @@ void ID3Tag::resetAudioInfo() {
   samplesize = 0;
 }
 
-int ID3Tag::pictureCount() const {
-  return tagdata.picdata != nullptr ? tagdata.picdata->count : 0;
-}
+int ID3Tag::pictureCount() const { return tagdata.picdata != nullptr ? tagdata.picdata->count : 0; }
 
 PictureEntry* ID3Tag::picture(int index) const {
   return tagdata.picdata != nullptr ? tagdata.picdata->at(index) : nullptr;
@@ -130,9 +128,7 @@ void ID3Tag::removePicture(int index) {
 
 void ID3Tag::setIsrc(const char* text) { setCut(tagdata.isrc, text, kIsrcChars); }
 
-void ID3Tag::setInitialKey(const char* text) {
-  setCut(tagdata.initialkey, text, kInitialKeyChars);
-}
+void ID3Tag::setInitialKey(const char* text) { setCut(tagdata.initialkey, text, kInitialKeyChars); }
 
 void ID3Tag::setReleaseTime(const char* text) { setTimestamp(tagdata.releasetime, text); }
 

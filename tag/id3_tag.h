@@ -8,7 +8,9 @@
 // objects. It is not copyable and not meant to be shared between threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "tag/tag_data.h"
@@ -175,6 +177,73 @@ class ID3Tag : public Tag {
   int removeV2(bool trash, bool keepDates, const char* path);
   // ---- end of ID3v2 writing, copying, comparison and saving ---------------
 
+  // ---- ID3v2 reading (tag/id3v2_read*.cpp) ----
+  // Reads the ID3v2 tag of `length` bytes at `buffer`, header included, into
+  // `tagdata`, which the caller has emptied, and sets `version` to the major
+  // version (2.2 to 2.4; later versions are read with the 2.4 rules). Each
+  // field takes the first frame that carries it (track and set numbers, year
+  // and timestamps the last); frames without a field are kept in `privdata`
+  // or dropped as `tagtype` says. With `allowUnicode` false every Unicode
+  // text is reduced to 8-bit. Reading stops at the first damaged frame and
+  // keeps what was read; problems are logged, never returned: the result is
+  // always true. Sets `v2loaded` unless `buffer` holds no complete header or
+  // the frame layout could not be confirmed after a frame with a plain
+  // (non-synchsafe) 2.4 size.
+  bool readV2(const std::uint8_t* buffer, std::size_t length, bool allowUnicode);
+  // ---- end of ID3v2 reading ----
+
+  // ---- ID3v1 and APE tags (tag/id3v1.cpp, tag/ape_tag.cpp) ----
+  // Result codes: V1Result in tag/id3v1.h. A null `path` means the track's
+  // own path. Writing, saving and removing apply to MP3 tracks only.
+
+  // Reads the last 128 bytes of the open file; the file position does not
+  // move. A block that begins with "TAG" fills `v1data` and sets `v1loaded`;
+  // any other block leaves both untouched. A file shorter than 128 bytes has
+  // no block. False (logged) only when the bytes cannot be read.
+  bool loadV1(File& file);
+  bool loadV1(std::FILE* file);
+  // Writes `v1data` over the block at the end of the open file, or appends
+  // it when the file has none. 0, or kV1WriteFailed (logged); a failed write
+  // puts back the bytes that were there.
+  int writeV1(File& file, bool trim);
+  // Writes the block into the file (removing an APE tag first when asked),
+  // restores the file's dates when asked, and verifies the block by reading
+  // it back.
+  int saveV1(bool removeApe, bool keepDates, bool trim, const char* path = nullptr);
+  // Cuts the block off the end of the file (with an APE tag in front of it
+  // when asked).
+  int removeV1(bool removeApe, bool keepDates, const char* path = nullptr);
+  // Cuts an APE tag (header, items and footer) off the end of the file,
+  // together with the ID3v1 block behind it. True when one was removed; a
+  // tag without a header is left alone.
+  bool removeApe(const char* path = nullptr);
+  // 0 when the ID3v1 values of both MP3 tracks agree (or either is not
+  // enabled), else the comparison code of the first differing field: title
+  // 103, album 104, artist 105, comment 106, year 107, track 108, genre 110.
+  int compareV1(const ID3Tag& other) const;
+  // ---- end of ID3v1 and APE tags ----
+
+  // ---- Track opening (tag/track_open*.cpp) ----
+  // Opens the track at `path`: the type from the extension (".mp3", ".aif*",
+  // ".tdf"; any other path gives false without a message), the content
+  // check, then both tags and the audio information; `path` is stored once
+  // the content check has passed. With `checkWritable`, `readonly` comes
+  // from a write check, otherwise it stays true. `scanMode` goes to the MPEG
+  // scan (2 = quick). `progress` (may be null) hears "Starting..." 0,
+  // "Loading V1..." 20, "Loading V2..." 40, "Parsing..." 70, "Finished" 90.
+  // Returns the result of the audio scan for MP3, of reading the sound
+  // format for AIFF, and false for a tag data file and on every failure
+  // (logged); callers that only need the tags look at v1loaded/v2loaded.
+  bool open(const char* path, int scanMode, ProgressCallback progress, bool checkWritable);
+  // Opens the track again from its own path with the write check, a full
+  // scan and no progress. False when that fails; otherwise clears both
+  // changed flags and returns true for MP3 and AIFF tracks.
+  bool reload();
+  // Clears the ID3v1 values and `tagdata` as opening does, and with
+  // `withAudio` also the audio information.
+  void clearTags(bool withAudio);
+  // ---- end of track opening ----
+
   V1Tag v1data;
   bool v1loaded = false;
   bool v1changed = false;
@@ -197,7 +266,7 @@ class ID3Tag : public Tag {
   bool isoriginal = false;
 
   char versiontext[64] = "";
-  std::int32_t version = 0;  // major version of the ID3v2 tag read; 0 when none
+  std::int32_t version = 0;      // major version of the ID3v2 tag read; 0 when none
   std::uint16_t samplesize = 0;  // AIFF bits per sample
 };
 

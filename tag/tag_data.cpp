@@ -8,9 +8,8 @@ namespace {
 // A copy of `size` bytes; null when there is no memory. A size of 0 gives an
 // empty (non-null) block so that an entry always has a payload pointer.
 std::unique_ptr<std::uint8_t[]> copyBytes(const std::uint8_t* data, std::int32_t size) {
-  std::unique_ptr<std::uint8_t[]> copy(new (std::nothrow)
-                                           std::uint8_t[size > 0 ? static_cast<std::size_t>(size)
-                                                                 : 1]);
+  std::unique_ptr<std::uint8_t[]> copy(
+      new (std::nothrow) std::uint8_t[size > 0 ? static_cast<std::size_t>(size) : 1]);
   if (copy != nullptr && size > 0) std::memcpy(copy.get(), data, static_cast<std::size_t>(size));
   return copy;
 }
@@ -35,9 +34,7 @@ std::unique_ptr<PictureEntry> PictureEntry::make(const std::uint8_t* data, std::
   return entry;
 }
 
-std::unique_ptr<PictureEntry> PictureEntry::clone() const {
-  return make(data.get(), size, format);
-}
+std::unique_ptr<PictureEntry> PictureEntry::clone() const { return make(data.get(), size, format); }
 
 std::unique_ptr<UserTextEntry> UserTextEntry::clone() const {
   auto entry = std::make_unique<UserTextEntry>();
@@ -46,8 +43,7 @@ std::unique_ptr<UserTextEntry> UserTextEntry::clone() const {
   return entry;
 }
 
-std::unique_ptr<PrivateFrameEntry> PrivateFrameEntry::make(const char* id,
-                                                           const std::uint8_t* data,
+std::unique_ptr<PrivateFrameEntry> PrivateFrameEntry::make(const char* id, const std::uint8_t* data,
                                                            std::int32_t size) {
   if (size < 0 || (data == nullptr && size != 0)) return nullptr;
   auto entry = std::make_unique<PrivateFrameEntry>();

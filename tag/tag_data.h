@@ -98,46 +98,46 @@ struct UniqueFileID {
 // Every ID3v2-level value, in the order of the record; the comments name the
 // ID3v2.3/2.4 frame each field is read from and written to.
 struct TagData {
-  bool enabled = false;     // the V2 tag is in use
-  UnicodeText title;        // TIT2
-  UnicodeText artist;       // TPE1
-  UnicodeText album;        // TALB
-  char year[5] = "";        // TYER, at most 4 characters
-  UnicodeText comment;      // COMM
-  UnicodeText composer;     // TCOM
-  UnicodeText origArtist;   // TOPE
-  UnicodeText copyright;    // TCOP
-  OwnedText url;            // WXXX
-  OwnedText artisturl;      // WOAR
-  OwnedText encodedBy;      // TENC
-  std::uint16_t track = kUnsetNumber;   // TRCK number
-  std::uint16_t tracks = kUnsetNumber;  // TRCK total
-  UnicodeText genre;                    // TCON, as the genre name
-  bool compilation = false;             // TCMP
-  OwnedText musiccdid;                  // MCDI
-  OwnedText grouping;                   // reserved; never read or written
-  std::unique_ptr<PicDataArray> picdata;  // APIC; null until the first picture
-  UnicodeText lyrics;                     // USLT
-  UnicodeText conductor;                  // TPE3
-  UnicodeText lyricist;                   // TEXT
-  UnicodeText publisher;                  // TPUB
-  UnicodeText orchestra;                  // TPE2 (album artist)
-  UnicodeText content;                    // TIT1
-  UnicodeText subtitle;                   // TIT3
-  UnicodeText encsettings;                // TSSE
-  std::unique_ptr<UserTextArray> usertext;  // TXXX; null until the first entry
-  std::uint16_t set = kUnsetNumber;         // TPOS number
-  std::uint16_t sets = kUnsetNumber;        // TPOS total
-  OwnedText isrc;                           // TSRC
-  OwnedText releasetime;                    // TDRL (written in 2.4 only)
-  OwnedText recordtime;                     // TDRC (written in 2.4 only)
-  OwnedText bpm;                            // TBPM
-  OwnedText initialkey;                     // TKEY
-  PopularityData popularity;                // POPM
-  bool podcast = false;                     // PCST present
-  UnicodeText podcastid;                    // TGID
-  OwnedText podcastfeed;                    // WFED
-  UnicodeText podcastdesc;                  // TDES
+  bool enabled = false;                        // the V2 tag is in use
+  UnicodeText title;                           // TIT2
+  UnicodeText artist;                          // TPE1
+  UnicodeText album;                           // TALB
+  char year[5] = "";                           // TYER, at most 4 characters
+  UnicodeText comment;                         // COMM
+  UnicodeText composer;                        // TCOM
+  UnicodeText origArtist;                      // TOPE
+  UnicodeText copyright;                       // TCOP
+  OwnedText url;                               // WXXX
+  OwnedText artisturl;                         // WOAR
+  OwnedText encodedBy;                         // TENC
+  std::uint16_t track = kUnsetNumber;          // TRCK number
+  std::uint16_t tracks = kUnsetNumber;         // TRCK total
+  UnicodeText genre;                           // TCON, as the genre name
+  bool compilation = false;                    // TCMP
+  OwnedText musiccdid;                         // MCDI
+  OwnedText grouping;                          // reserved; never read or written
+  std::unique_ptr<PicDataArray> picdata;       // APIC; null until the first picture
+  UnicodeText lyrics;                          // USLT
+  UnicodeText conductor;                       // TPE3
+  UnicodeText lyricist;                        // TEXT
+  UnicodeText publisher;                       // TPUB
+  UnicodeText orchestra;                       // TPE2 (album artist)
+  UnicodeText content;                         // TIT1
+  UnicodeText subtitle;                        // TIT3
+  UnicodeText encsettings;                     // TSSE
+  std::unique_ptr<UserTextArray> usertext;     // TXXX; null until the first entry
+  std::uint16_t set = kUnsetNumber;            // TPOS number
+  std::uint16_t sets = kUnsetNumber;           // TPOS total
+  OwnedText isrc;                              // TSRC
+  OwnedText releasetime;                       // TDRL (written in 2.4 only)
+  OwnedText recordtime;                        // TDRC (written in 2.4 only)
+  OwnedText bpm;                               // TBPM
+  OwnedText initialkey;                        // TKEY
+  PopularityData popularity;                   // POPM
+  bool podcast = false;                        // PCST present
+  UnicodeText podcastid;                       // TGID
+  OwnedText podcastfeed;                       // WFED
+  UnicodeText podcastdesc;                     // TDES
   std::unique_ptr<PrivateDataArray> privdata;  // frames kept verbatim
   std::int32_t advisory = 0;                   // TRTG: 0 none, 1 explicit, 2 clean
   OwnedText producednotice;                    // TPRO (written in 2.4 only)

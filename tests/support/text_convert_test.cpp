@@ -87,8 +87,18 @@ TEST(Utf16ToUtf8, ConvertsPairsAndUnpairedSurrogates) {
       {"latin", u"\u00E9", 3, "\xC3\xA9"},
       {"bmp", u"\u20AC", 4, "\xE2\x82\xAC"},
       {"pair", u"\U0001F3B5", 5, "\xF0\x9F\x8E\xB5"},
-      {"lone low surrogate", u"a\xDC00" u"b", 6, "a\xED\xB0\x80" "b"},
-      {"high then non-low", u"\xD800" u"b", 5, "\xED\xA0\x80" "b"},
+      {"lone low surrogate",
+       u"a\xDC00"
+       u"b",
+       6,
+       "a\xED\xB0\x80"
+       "b"},
+      {"high then non-low",
+       u"\xD800"
+       u"b",
+       5,
+       "\xED\xA0\x80"
+       "b"},
       {"high as last unit", u"ab\xD800", kConvertInputEndsInSequence, "ab"},
   };
   for (const auto& c : cases) {
@@ -132,7 +142,9 @@ TEST(Latin1ToUtf8, HighBytesBecomeTwoBytes) {
 
 TEST(Latin1ToWide, WidensAtMostCountMinusOne) {
   std::uint16_t out[4] = {1, 1, 1, 1};
-  EXPECT_EQ(3u, latin1ToWide("\xE9" "bcdef", out, 4));
+  EXPECT_EQ(3u, latin1ToWide("\xE9"
+                             "bcdef",
+                             out, 4));
   EXPECT_EQ(u"\u00E9bc", toU16(out));
   EXPECT_EQ(0u, latin1ToWide(nullptr, out, 4));
   EXPECT_EQ(0u, latin1ToWide("x", out, 0));
