@@ -117,8 +117,10 @@ class ID3Tag : public Tag {
   // ---- ID3v2 writing, copying, comparison and saving ---------------------
   // (tag/id3v2_write*, tag/tag_copy*, tag/tag_compare*, tag/save_v2*)
 
-  // A copy made the way the desktop application makes one: a new object
-  // that imports everything of `other` (importFrom with `all`).
+  // A copy made the way the desktop application makes one: a new object of
+  // the same file type that imports everything of `other` (importFrom with
+  // `all`). Path, audio information, user texts, retained frames and the
+  // fields an import leaves out are not copied.
   ID3Tag(const ID3Tag& other);
 
   // 4 when a field that only an ID3v2.4 tag carries is set (record time,

@@ -58,6 +58,10 @@ bool sameGenre(const UnicodeText& mine, const UnicodeText& theirs) {
   return sameValue(FieldId::kGenre, a, b);
 }
 
+// A part-of-set text written as "/%u" (a total without a number) reads back
+// with the number 0, so 0 and unset are the same set number.
+std::uint16_t setNumber(std::uint16_t value) { return value == 0 ? kUnsetNumber : value; }
+
 std::string normalizedTime(const OwnedText& text) {
   return normalizeTimestamp(text.get(), true, false);
 }
@@ -119,7 +123,7 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
     return fieldCode(F::kPodcastDesc);
   }
   if (pictureCount() != other.pictureCount()) return fieldCode(F::kPictureCount);
-  if (a.set != b.set) return fieldCode(F::kSet);
+  if (setNumber(a.set) != setNumber(b.set)) return fieldCode(F::kSet);
   if (a.set != kUnsetNumber && a.sets != b.sets) return fieldCode(F::kSets);
   if (!sameText(F::kIsrc, a.isrc.get(), b.isrc.get())) return fieldCode(F::kIsrc);
   if (version > 3) {

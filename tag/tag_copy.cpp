@@ -2,6 +2,8 @@
 // tracks: ID3Tag::copyV1ToV2, ID3Tag::copyV2ToV1, ID3Tag::importFrom and the
 // copy constructor built on it. Every value is copied deeply; a Unicode text
 // stays Unicode and an 8-bit text stays 8-bit.
+#include "tag/tag_copy.h"
+
 #include <cstring>
 #include <string>
 
@@ -38,8 +40,26 @@ std::uint16_t numberFrom(std::uint16_t value) { return value == 0 ? kUnsetNumber
 
 }  // namespace
 
+V1NamingFallback::V1NamingFallback(ID3Tag& track) : track_(track) {
+  if (track.tagdata.enabled || !track.v1data.enabled) return;
+  formerV2Changed_ = track.v2changed;
+  track.copyV1ToV2();
+  active_ = true;
+}
+
+V1NamingFallback::~V1NamingFallback() {
+  if (!active_) return;
+  track_.tagdata.enabled = false;
+  track_.v2changed = formerV2Changed_;
+}
+
 ID3Tag::ID3Tag(const ID3Tag& other) : Tag() {
   reset();
+  // The type comes first: an import takes the V1 tag only into an MP3 track,
+  // and a copy of an MP3 track must not come without it.
+  ismp3 = other.ismp3;
+  isaiff = other.isaiff;
+  istdf = other.istdf;
   importFrom(other, true, false, false, false, false);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/strings.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
 
@@ -182,6 +183,65 @@ inline std::vector<std::string> aiffChunkIds(const std::string& file) {
   std::vector<std::string> ids;
   for (const AiffChunkInfo& c : aiffChunks(file)) ids.push_back(c.id);
   return ids;
+}
+
+// A track holding one value in every field the writer knows.
+inline void fillEveryField(ID3Tag& tag) {
+  TagData& d = tag.tagdata;
+  d.enabled = true;
+  d.track = 3;
+  d.tracks = 9;
+  setNarrow(d.title, "Title");
+  setNarrow(d.artist, "Artist");
+  setNarrow(d.album, "Album");
+  std::snprintf(d.year, sizeof d.year, "2001");
+  setNarrow(d.genre, "Jazz");
+  setNarrow(d.comment, "Comment");
+  setNarrow(d.composer, "Composer");
+  setNarrow(d.copyright, "Copyright");
+  setNarrow(d.origArtist, "Original");
+  setText(d.encodedBy, "Encoder");
+  setText(d.url, "http://example.org/");
+  d.compilation = true;
+  setNarrow(d.conductor, "Conductor");
+  setNarrow(d.lyricist, "Lyricist");
+  setNarrow(d.publisher, "Publisher");
+  setNarrow(d.orchestra, "Orchestra");
+  setNarrow(d.content, "Content");
+  setNarrow(d.subtitle, "Subtitle");
+  setNarrow(d.encsettings, "Settings");
+  d.set = 1;
+  d.sets = 2;
+  tag.setIsrc("GBAYE0601498");
+  setText(d.bpm, "96");
+  tag.setInitialKey("C#m");
+  setText(d.artisturl, "http://artist.example.org/");
+  d.popularity.rate = 204;
+  setText(d.uniqueid.owner, "http://musicbrainz.org");
+  std::memcpy(d.uniqueid.data, "0123456789", 10);
+  d.uniqueid.datasize = 10;
+  setText(d.musiccdid, "CDID");
+  tag.setReleaseTime("2002-03-04");
+  tag.setRecordTime("2001-02-03T04:05:06");
+  setText(d.producednotice, "2001 Label");
+  setText(d.mood, "Calm");
+  d.podcast = true;
+  setNarrow(d.podcastid, "pod-id");
+  setText(d.podcastfeed, "http://feed.example.org/");
+  setNarrow(d.podcastdesc, "About");
+  d.advisory = 1;
+  setText(d.iswc, "T-123.456.789-0");
+  d.usertext = std::make_unique<UserTextArray>();
+  auto entry = std::make_unique<UserTextEntry>();
+  setNarrow(entry->description, "K");
+  setNarrow(entry->value, "V");
+  d.usertext->append(std::move(entry));
+  setNarrow(d.lyrics, "Lyrics");
+  d.privdata = std::make_unique<PrivateDataArray>();
+  const std::uint8_t payload[] = {0, 'x'};
+  d.privdata->append(PrivateFrameEntry::make("TLAN", payload, 2));
+  const std::uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3};
+  tag.addPicture(jpeg, sizeof jpeg, "jpeg", false);
 }
 
 }  // namespace tagwr::testing

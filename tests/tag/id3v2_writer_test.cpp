@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ using testing::LogCapture;
 using testing::parseTag;
 using testing::ParsedTag;
 using testing::ScratchFolder;
+using testing::fillEveryField;
 using testing::utf16le;
 
 const std::string kNone = "<none>";
@@ -229,65 +232,6 @@ TEST(Id3v2Writer, UserTextsUseOneEncodingThatLosesNothing) {
   }
 }
 
-// A track holding one value in every field the writer knows.
-void fillEveryField(ID3Tag& tag) {
-  TagData& d = tag.tagdata;
-  d.enabled = true;
-  d.track = 3;
-  d.tracks = 9;
-  setNarrow(d.title, "Title");
-  setNarrow(d.artist, "Artist");
-  setNarrow(d.album, "Album");
-  std::snprintf(d.year, sizeof d.year, "2001");
-  setNarrow(d.genre, "Jazz");
-  setNarrow(d.comment, "Comment");
-  setNarrow(d.composer, "Composer");
-  setNarrow(d.copyright, "Copyright");
-  setNarrow(d.origArtist, "Original");
-  setText(d.encodedBy, "Encoder");
-  setText(d.url, "http://example.org/");
-  d.compilation = true;
-  setNarrow(d.conductor, "Conductor");
-  setNarrow(d.lyricist, "Lyricist");
-  setNarrow(d.publisher, "Publisher");
-  setNarrow(d.orchestra, "Orchestra");
-  setNarrow(d.content, "Content");
-  setNarrow(d.subtitle, "Subtitle");
-  setNarrow(d.encsettings, "Settings");
-  d.set = 1;
-  d.sets = 2;
-  tag.setIsrc("GBAYE0601498");
-  setText(d.bpm, "96");
-  tag.setInitialKey("C#m");
-  setText(d.artisturl, "http://artist.example.org/");
-  d.popularity.rate = 204;
-  setText(d.uniqueid.owner, "http://musicbrainz.org");
-  std::memcpy(d.uniqueid.data, "0123456789", 10);
-  d.uniqueid.datasize = 10;
-  setText(d.musiccdid, "CDID");
-  tag.setReleaseTime("2002-03-04");
-  tag.setRecordTime("2001-02-03T04:05:06");
-  setText(d.producednotice, "2001 Label");
-  setText(d.mood, "Calm");
-  d.podcast = true;
-  setNarrow(d.podcastid, "pod-id");
-  setText(d.podcastfeed, "http://feed.example.org/");
-  setNarrow(d.podcastdesc, "About");
-  d.advisory = 1;
-  setText(d.iswc, "T-123.456.789-0");
-  d.usertext = std::make_unique<UserTextArray>();
-  auto entry = std::make_unique<UserTextEntry>();
-  setNarrow(entry->description, "K");
-  setNarrow(entry->value, "V");
-  d.usertext->append(std::move(entry));
-  setNarrow(d.lyrics, "Lyrics");
-  d.privdata = std::make_unique<PrivateDataArray>();
-  const std::uint8_t payload[] = {0, 'x'};
-  d.privdata->append(PrivateFrameEntry::make("TLAN", payload, 2));
-  const std::uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3};
-  tag.addPicture(jpeg, sizeof jpeg, "jpeg", false);
-}
-
 TEST(Id3v2Writer, FramesComeInTheFixedOrder) {
   ID3Tag tag;
   fillEveryField(tag);
@@ -441,6 +385,60 @@ TEST(Id3v2Writer, AnyFailedWriteGivesZero) {
           << log.all();
     }
     faults.disarm();
+  }
+}
+
+
+// Reads a rendered tag back through the engine's reader.
+void readBack(const std::string& tagBytes, ID3Tag& back) {
+  back.readV2(reinterpret_cast<const std::uint8_t*>(tagBytes.data()), tagBytes.size(), true);
+  back.tagdata.enabled = back.v2loaded;
+}
+
+TEST(Id3v2Writer, WhatIsWrittenReadsBackTheSame) {
+  struct Case {
+    const char* name;
+    std::function<void(ID3Tag&)> set;
+  } cases[] = {
+      {"every field", [](ID3Tag&) {}},
+      {"unicode texts",
+       [](ID3Tag& t) {
+         setWide(t.tagdata.title, u"Title \U0001F3B5 \u20AC");
+         setWide(t.tagdata.comment, u"line one\nline \u00E9 two");
+         setWide(t.tagdata.lyrics, u"\u4E2D\u6587");
+         setWide(t.tagdata.podcastdesc, u"\u00C4");
+         setWide(t.tagdata.genre, u"Gen\u0159e");
+       }},
+      {"lower-case standard genre", [](ID3Tag& t) { setNarrow(t.tagdata.genre, "hard rock"); }},
+      {"latin-1 texts", [](ID3Tag& t) { setNarrow(t.tagdata.artist, "Bj\xF6rk \xA9"); }},
+      {"year from the record time",
+       [](ID3Tag& t) { std::memset(t.tagdata.year, 0, sizeof t.tagdata.year); }},
+      {"total without number",
+       [](ID3Tag& t) {
+         t.tagdata.track = kUnsetNumber;
+         t.tagdata.set = kUnsetNumber;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int version : {3, 4}) {
+      ID3Tag tag;
+      fillEveryField(tag);
+      c.set(tag);
+      if (version == 3) {
+        // Version 3 has no frames for these; their loss is a difference.
+        tag.tagdata.mood.reset();
+        tag.tagdata.producednotice.reset();
+      }
+      ID3Tag back;
+      readBack(render(tag, version), back);
+      EXPECT_EQ(version, back.version);
+      EXPECT_EQ(0, tag.compareV2(back, version)) << c.name << " in 2." << version;
+      ASSERT_NE(nullptr, back.tagdata.usertext) << c.name;
+      EXPECT_STREQ("V", back.tagdata.usertext->at(0)->value.narrow());
+      ASSERT_NE(nullptr, back.tagdata.privdata) << c.name;
+      EXPECT_STREQ("TLAN", back.tagdata.privdata->at(0)->id);
+      EXPECT_EQ(204, back.tagdata.popularity.rate);
+    }
   }
 }
 
