@@ -17,7 +17,8 @@ namespace tagwr {
 // the format naming, which ignores `trackPrefix` and `folder`. `datePrefix`
 // puts today's date (YYYYMMDD-) in front of the name; `utf8Names` takes the
 // tag texts as UTF-8. A track with an ID3v1 tag only is named from its
-// ID3v1 values, and is left as it was afterwards.
+// ID3v1 values (V1NamingFallback): its ID3v2 tag is out of use and unmarked
+// again afterwards.
 //
 // Returns true when the file has its new name, already had it, or no free
 // variant of the name was found (it then keeps its name); false when the

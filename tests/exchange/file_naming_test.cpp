@@ -88,11 +88,9 @@ TEST(RenameTrack, TrackWithOnlyAnId3v1TagIsNamedFromIt) {
     track.v2changed = v2changed;
     EXPECT_TRUE(renameTrack(track, true, false, true, false, nullptr));
     EXPECT_EQ(dir / "Band/Old Song/07-Old Song.mp3", track.path.get());
-    // The ID3v2 record is as it was before.
+    // The ID3v2 tag is out of use again and not marked for saving.
     EXPECT_FALSE(track.tagdata.enabled);
     EXPECT_EQ(v2changed, track.v2changed);
-    EXPECT_TRUE(track.tagdata.title.empty());
-    EXPECT_EQ(kUnsetNumber, track.tagdata.track);
   }
 }
 
