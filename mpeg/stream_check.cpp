@@ -129,8 +129,7 @@ std::int64_t StreamWalk::findTags() {
     ++state_.id3v2Count;
     // The size bytes are summed as they stand, top bits included.
     std::int64_t tagEnd = kId3v2HeaderSize + (std::int64_t{data_[6]} << 21) +
-                          (std::int64_t{data_[7]} << 14) + (std::int64_t{data_[8]} << 7) +
-                          data_[9];
+                          (std::int64_t{data_[7]} << 14) + (std::int64_t{data_[8]} << 7) + data_[9];
     if (data_[5] & kId3v2FooterFlag) tagEnd += kId3v2HeaderSize;
     return tagEnd;
   }

@@ -74,9 +74,8 @@ const char* streamKindName(int kind) {
 }
 
 const char* streamKindShortName(int kind) {
-  static const char* const kNames[kStreamKinds] = {"M1 L1", "M1 L2", "M1 L3",
-                                                   "M2 L1", "M2 L2", "M2 L3",
-                                                   "M2.5 L1", "M2.5 L2", "M2.5 L3"};
+  static const char* const kNames[kStreamKinds] = {"M1 L1", "M1 L2",   "M1 L3",   "M2 L1",  "M2 L2",
+                                                   "M2 L3", "M2.5 L1", "M2.5 L2", "M2.5 L3"};
   return kind >= 0 && kind < kStreamKinds ? kNames[kind] : "";
 }
 

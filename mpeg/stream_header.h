@@ -30,9 +30,9 @@ struct StreamHeader {
   int bitrateKbps = 0;
   // kValid only:
   unsigned frequencyHz = 0;
-  bool mono = false;         // channel mode 11 (single channel)
-  std::int64_t length = 0;   // frame length in bytes, header included
-  int sideInfoBytes = 0;     // Layer III side information size S
+  bool mono = false;        // channel mode 11 (single channel)
+  std::int64_t length = 0;  // frame length in bytes, header included
+  int sideInfoBytes = 0;    // Layer III side information size S
 
   bool valid() const { return stage == Stage::kValid; }
 };

@@ -14,14 +14,14 @@ namespace tagwr::streamtest {
 using Bytes = std::vector<std::uint8_t>;
 
 struct Frame {
-  int version = 1;      // 1, 2 or 25
-  int layer = 3;        // 1, 2 or 3
+  int version = 1;  // 1, 2 or 25
+  int layer = 3;    // 1, 2 or 3
   int kbps = 128;
   int hz = 44100;
   bool padding = false;
   bool mono = false;
-  bool crc = false;     // protected; the CRC is computed unless badCrc
-  bool badCrc = false;  // store the right CRC with its low byte inverted
+  bool crc = false;       // protected; the CRC is computed unless badCrc
+  bool badCrc = false;    // store the right CRC with its low byte inverted
   int bitrateIndex = -1;  // forces this index (15: an invalid header)
   int fill = 0x11;        // body byte (never 0xFF)
 };
@@ -43,10 +43,20 @@ inline int bitrateIndex(const Frame& f) {
 
 inline int frequencyIndex(int hz) {
   switch (hz) {
-    case 44100: case 22050: case 11025: return 0;
-    case 48000: case 24000: case 12000: return 1;
-    case 32000: case 16000: case 8000: return 2;
-    default: return 3;
+    case 44100:
+    case 22050:
+    case 11025:
+      return 0;
+    case 48000:
+    case 24000:
+    case 12000:
+      return 1;
+    case 32000:
+    case 16000:
+    case 8000:
+      return 2;
+    default:
+      return 3;
   }
 }
 
@@ -103,7 +113,9 @@ inline Bytes frame(const Frame& f) {
 
 inline void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 
-inline void append(Bytes& to, const std::string& text) { to.insert(to.end(), text.begin(), text.end()); }
+inline void append(Bytes& to, const std::string& text) {
+  to.insert(to.end(), text.begin(), text.end());
+}
 
 // `count` frames like `f`, their bodies filled with 1, 2, ... 100, 1, ...
 // from `firstFill` on, so that each frame can be told from its neighbours.
@@ -134,10 +146,16 @@ inline void putLE32(Bytes& to, std::uint32_t v) {
 
 // An ID3v2.3 tag of `body` padding bytes (zeros), 10-byte header first.
 inline Bytes id3v2(std::uint32_t body, bool footer = false) {
-  Bytes b = {'I', 'D', '3', 3, 0, static_cast<std::uint8_t>(footer ? 0x10 : 0),
+  Bytes b = {'I',
+             'D',
+             '3',
+             3,
+             0,
+             static_cast<std::uint8_t>(footer ? 0x10 : 0),
              static_cast<std::uint8_t>((body >> 21) & 0x7F),
              static_cast<std::uint8_t>((body >> 14) & 0x7F),
-             static_cast<std::uint8_t>((body >> 7) & 0x7F), static_cast<std::uint8_t>(body & 0x7F)};
+             static_cast<std::uint8_t>((body >> 7) & 0x7F),
+             static_cast<std::uint8_t>(body & 0x7F)};
   b.resize(b.size() + body, 0);
   if (footer) append(b, Bytes{'3', 'D', 'I', 4, 0, 0x10, b[6], b[7], b[8], b[9]});
   return b;

@@ -48,6 +48,8 @@ struct CleanCase {
   int problems;
 };
 
+void PrintTo(const CleanCase& c, std::ostream* os) { *os << c.name; }
+
 class CleanStream : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleanStream, PrintsTheSummary) {
@@ -110,14 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                   summaryLine("MPEG 2 Layer III, 12 MPEG frames, CBR, CRC, APEv2"), 0},
         CleanCase{"Mpeg25", join({frames(mpeg25(), 12), id3v1()}),
                   summaryLine("MPEG 2.5 Layer III, 12 MPEG frames, CBR, ID3v1"), 0},
-        CleanCase{"VbrWithoutHeader", join({alternatingRates(12), id3v1()}),
-                  "Warning: VBR detected, but no VBR header is present (seeking may not work "
-                  "properly)\n" +
-                      summaryLine("MPEG 1 Layer III, 12 MPEG frames, VBR is present but no VBR header "
-                           "was found, ID3v1"),
+        CleanCase{
+            "VbrWithoutHeader", join({alternatingRates(12), id3v1()}),
+            "Warning: VBR detected, but no VBR header is present (seeking may not work "
+            "properly)\n" +
+                summaryLine("MPEG 1 Layer III, 12 MPEG frames, VBR is present but no VBR header "
+                            "was found, ID3v1"),
+            0},
+        CleanCase{"OnlyAnId3v2Tag", id3v2(100), kTooFew + summaryLine("No MPEG frames, CBR, ID3v2"),
                   0},
-        CleanCase{"OnlyAnId3v2Tag", id3v2(100),
-                  kTooFew + summaryLine("No MPEG frames, CBR, ID3v2"), 0},
         CleanCase{"NoStreamAtAll", garbage(3000), "Error: Unknown audio format\n", 0},
         CleanCase{"SevenFramesAfterGarbage", join({garbage(40), frames(kCbr, 7)}),
                   "Error: Unknown audio format\n", 0},
@@ -126,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Warning: Different MPEG versions or layers in one file\n" +
                       summaryLine("MPEG versions 10 M1 L2 20 M1 L3, 30 MPEG frames, CBR, ID3v1"),
                   1},
-        CleanCase{"TwoApeTags",
-                  join({frames(kCbr, 10), apeTag(), frames(kCbr, 10), apeTag(7), id3v1()}),
-                  "Warning: More than one APEv2 tags have been found\n" +
-                      summaryLine("MPEG 1 Layer III, 20 MPEG frames, CBR, Multiple tags found (ID3v1 "
-                           "x1, ID3v2 x0, APEv2 x2)"),
-                  1}),
+        CleanCase{
+            "TwoApeTags", join({frames(kCbr, 10), apeTag(), frames(kCbr, 10), apeTag(7), id3v1()}),
+            "Warning: More than one APEv2 tags have been found\n" +
+                summaryLine("MPEG 1 Layer III, 20 MPEG frames, CBR, Multiple tags found (ID3v1 "
+                            "x1, ID3v2 x0, APEv2 x2)"),
+            1}),
     [](const ::testing::TestParamInfo<CleanCase>& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -144,6 +147,8 @@ struct DamageCase {
   std::string text;  // check pass, summary included
   Bytes repaired;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedStream : public ::testing::TestWithParam<DamageCase> {};
 
@@ -190,12 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
     Repairs, DamagedStream,
     ::testing::Values(
         // The frame before the garbage goes as well: frame 100 (fill 100).
-        DamageCase{"GarbageBetweenFrames",
-                   join({id3v2(200), frames(kCbr, 100), garbage(300), frames(kCbr, 50, 101),
-                         id3v1()}),
-                   "Warning: An MPEG stream error has been detected\n" +
-                       summaryLine("MPEG 1 Layer III, 150 MPEG frames, CBR, ID3v1 ID3v2"),
-                   join({id3v2(200), frames(kCbr, 99), frames(kCbr, 50, 101), id3v1()})},
+        DamageCase{
+            "GarbageBetweenFrames",
+            join({id3v2(200), frames(kCbr, 100), garbage(300), frames(kCbr, 50, 101), id3v1()}),
+            "Warning: An MPEG stream error has been detected\n" +
+                summaryLine("MPEG 1 Layer III, 150 MPEG frames, CBR, ID3v1 ID3v2"),
+            join({id3v2(200), frames(kCbr, 99), frames(kCbr, 50, 101), id3v1()})},
         DamageCase{"GarbageAtTheStart", join({garbage(500), frames(kCbr, 20), id3v1()}),
                    "Warning: Invalid data at the beginning of the file\n" +
                        summaryLine("MPEG 1 Layer III, 20 MPEG frames, CBR, ID3v1"),
@@ -259,6 +264,8 @@ struct VbrCase {
   Bytes first;  // the frame with the header
   std::string warnings;
 };
+
+void PrintTo(const VbrCase& c, std::ostream* os) { *os << c.name; }
 
 class XingCounts : public ::testing::TestWithParam<VbrCase> {};
 
@@ -335,8 +342,8 @@ TEST(StreamCheck, RejectedHeaderIsCountedButNotWrittenIntoTheRepairedHeader) {
   invalid.bitrateIndex = 15;
   Bytes bad = frame(invalid);
   bad.resize(60);
-  Bytes in = join({xingFrame(kCbr, 41, 40 * kCbrLength), frames(kCbr, 19), bad,
-                   frames(kCbr, 20, 21), id3v1()});
+  Bytes in = join(
+      {xingFrame(kCbr, 41, 40 * kCbrLength), frames(kCbr, 19), bad, frames(kCbr, 20, 21), id3v1()});
   Outcome out = run(in, true);
   EXPECT_EQ(out.text, "Warning: An MPEG stream error has been detected\n" +
                           summaryLine("MPEG 1 Layer III, 41 MPEG frames, CBR, ID3v1"));
@@ -388,8 +395,8 @@ TEST(StreamCheck, VbriCountsMustBeExactAndAreRewritten) {
 
 TEST(StreamCheck, CountsEveryWalkProblem) {
   // Garbage at the start, between frames and at the end: three warnings.
-  Bytes in = join({garbage(10), frames(kCbr, 20), garbage(10), frames(kCbr, 20, 21), garbage(10),
-                   id3v1()});
+  Bytes in = join(
+      {garbage(10), frames(kCbr, 20), garbage(10), frames(kCbr, 20, 21), garbage(10), id3v1()});
   Outcome out = run(in);
   EXPECT_EQ(out.text,
             "Warning: Invalid data at the beginning of the file\n"
@@ -427,9 +434,10 @@ TEST(StreamCheck, WaveWithoutDataChunk) {
   Bytes in = riffWave(frames(kCbr, 20));
   in[12 + 8 + 18] = 'x';
   Outcome out = run(in);
-  EXPECT_EQ(out.text, "Warning: Invalid data at the beginning of the file\n"
-                      "Warning: This is a RIFF file, not an MPEG audio stream\n" +
-                          kNoTags + summaryLine("MPEG 1 Layer III, 20 MPEG frames, CBR, No tags"));
+  EXPECT_EQ(out.text,
+            "Warning: Invalid data at the beginning of the file\n"
+            "Warning: This is a RIFF file, not an MPEG audio stream\n" +
+                kNoTags + summaryLine("MPEG 1 Layer III, 20 MPEG frames, CBR, No tags"));
   EXPECT_EQ(out.result, 2);
 }
 
