@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "mpeg/stream_check.h"
@@ -144,6 +145,42 @@ TEST_F(StreamCheckFile, NoFreeBackupNameLeavesTheTrack) {
                            track_ + ".bak'\n");
   EXPECT_EQ(readBytes(track_), text(damaged()));
   EXPECT_EQ(listFolder(folder_.path()).size(), 101u) << "no temporary file left";
+}
+
+TEST_F(StreamCheckFile, OffsetsBeyondTwoGibibytes) {
+  // A WAVE file whose data chunk lies behind a 2.5 GiB "LIST" chunk (a hole
+  // in a sparse file); its last frame is cut short.
+  const std::uint64_t hole = 5ull << 29;
+  Bytes head;
+  append(head, std::string("RIFF"));
+  putLE32(head, 0xFFFFFFF0u);
+  append(head, std::string("WAVELIST"));
+  putLE32(head, static_cast<std::uint32_t>(hole));
+  const Bytes audio = frames(kCbr, 12);
+  Bytes tail;
+  append(tail, std::string("data"));
+  putLE32(tail, static_cast<std::uint32_t>(audio.size()));
+  append(tail, audio);
+  tail.resize(tail.size() - 17);
+  append(tail, id3v1());
+  {
+    std::ofstream out(track_, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(head.data()),
+              static_cast<std::streamsize>(head.size()));
+    out.seekp(static_cast<std::streamoff>(head.size() + hole));
+    out.write(reinterpret_cast<const char*>(tail.data()),
+              static_cast<std::streamsize>(tail.size()));
+    ASSERT_TRUE(out.good());
+  }
+  const std::uint64_t dataStart = head.size() + hole + 8;
+  EXPECT_EQ(check(true), 1);
+  EXPECT_EQ(messages_, checking() + "Warning: This is a RIFF file, not an MPEG audio stream\n" +
+                           "Warning: The audio track has been truncated or there is invalid data "
+                           "at the end of the file (from offset " +
+                           std::to_string(dataStart + 12 * 417) + ")\n" +
+                           "Information: MPEG 1 Layer III, 12 MPEG frames, CBR, ID3v1\n" +
+                           rebuilding() + "Audio file has been rebuilt\n");
+  EXPECT_EQ(readBytes(track_), text(join({frames(kCbr, 11), id3v1()})));
 }
 
 // Each failing step of a repair: the message, and the track left as it was
