@@ -96,6 +96,7 @@ class StreamWalk {
   std::int64_t v1Offset_ = -1;
   std::int64_t lastFrame_ = 0;
   bool firstSeen_ = false;
+  std::int64_t apeEnd_ = 0;  // end of the furthest APE tag met
 
   // Repair output bookkeeping.
   Block lastBlock_ = Block::kNone;
@@ -353,9 +354,14 @@ bool StreamWalk::run() {
         state_.truncatedOffset = pos;
         break;
       }
-      ++state_.apeCount;
       const std::int64_t length = std::int64_t{readLE32(p + 12)} + kApeHeaderSize;
-      if (repairing() && !writeBlock(p, std::min(length, end_ - pos), Block::kTag)) return false;
+      // After a step back into the last frame the walk can meet a tag it has
+      // already passed: it is neither counted nor written again.
+      if (pos >= apeEnd_) {
+        ++state_.apeCount;
+        if (repairing() && !writeBlock(p, std::min(length, end_ - pos), Block::kTag)) return false;
+        apeEnd_ = pos + length;
+      }
       pos += length;
       continue;
     }

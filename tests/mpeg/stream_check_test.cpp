@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "stream_builder.h"
@@ -426,6 +427,35 @@ TEST(StreamCheck, TruncatedTagsAreKeptAsTheyStand) {
   tagOnly.resize(300);
   out = run(tagOnly, true);
   EXPECT_EQ(out.repaired, tagOnly);
+}
+
+TEST(StreamCheck, ApeTagMetAgainAfterAStepBackCountsOnce) {
+  // The tail of frame 10 holds six small MPEG-2 frames that end where the
+  // APE tag begins. The garbage behind the tag sends the walk back into
+  // frame 10, from where it meets the tag a second time.
+  Bytes stream = frames(kCbr, 10);
+  Frame small;
+  small.version = 2;
+  small.kbps = 8;
+  small.hz = 24000;  // 24 bytes
+  const Bytes chain = frames(small, 6);
+  std::copy(chain.begin(), chain.end(), stream.end() - static_cast<long>(chain.size()));
+  const Bytes tag = apeTag(3000);
+  Bytes in = join({stream, tag, garbage(50), frames(kCbr, 10, 11), id3v1()});
+
+  Outcome out = run(in, true);
+  EXPECT_EQ(out.text,
+            "Warning: An MPEG stream error has been detected\n"
+            "Warning: An MPEG stream error has been detected\n"
+            "Warning: VBR detected, but no VBR header is present (seeking may not work "
+            "properly)\n"
+            "Warning: Different MPEG versions or layers in one file\n" +
+                summaryLine("MPEG versions 20 M1 L3 6 M2 L3, 26 MPEG frames, VBR is present but "
+                            "no VBR header was found, ID3v1 APEv2"));
+  const auto found = std::search(out.repaired.begin(), out.repaired.end(), tag.begin(), tag.end());
+  ASSERT_NE(found, out.repaired.end());
+  EXPECT_EQ(std::search(found + 1, out.repaired.end(), tag.begin(), tag.end()), out.repaired.end())
+      << "the tag is written once";
 }
 
 TEST(StreamCheck, WaveWithoutDataChunk) {
