@@ -22,12 +22,17 @@ namespace tagwr {
 namespace {
 
 // Keeps the original under `backup`, a name that was free a moment ago: a
-// hard link where the file system has them (nothing is copied), else a copy.
-// An existing file under `backup` is never replaced.
+// hard link where the file system has them (nothing is copied), else a copy
+// with the original's permission bits and times. An existing file under
+// `backup` is never replaced.
 bool keepBackup(const std::string& path, const std::string& backup) {
   if (::link(path.c_str(), backup.c_str()) == 0) return true;
   if (errno == EEXIST || pathExists(backup)) return false;
-  if (copyFile(path, backup) == kCopyDone) return true;
+  if (copyFile(path, backup) == kCopyDone) {
+    FileAttributes attributes;
+    if (saveFileAttributes(path, &attributes)) restoreFileAttributes(backup, attributes, true);
+    return true;
+  }
   fileSystem().unlink(backup.c_str());
   return false;
 }
