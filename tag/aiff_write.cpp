@@ -89,6 +89,10 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
   bool walkedWholeForm = true;
   while (remaining > 3) {
     const std::int64_t chunkStart = source.tell();
+    if (chunkStart < 0) {
+      logMessage(kLogError, "Failed to copy the AIFF data");
+      return failed();
+    }
     std::uint8_t chunk[kChunkHeaderBytes];
     const std::size_t got = source.read(chunk, 4);
     if (got < 4) {

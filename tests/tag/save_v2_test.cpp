@@ -306,55 +306,16 @@ TEST_F(SaveV2, BestEffortStepsDoNotStopTheSave) {
   unsetenv("XDG_DATA_HOME");
 }
 
-// Every call of every kind that a save makes, failing in turn: either the
-// save went through and the track holds the new content, or it failed
-// before the rename and the track is the original; never anything else, and
-// never a temporary file left behind.
 TEST_F(SaveV2, NoSingleFailureLeavesAMix) {
   ID3Tag track;
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Swept");
-  const std::string saved = expectedSave(track, 4);
-  FaultFileSystem faults;
-  std::vector<int> counts(kFsCallKinds);
-  {
-    ScopedFileSystem scoped(faults);
-    faults.disarm();
-    ASSERT_EQ(0, track.saveV2(false, 4, true, false, 0, nullptr));
-    for (int kind = 0; kind < kFsCallKinds; ++kind) counts[kind] = faults.calls(FsCall(kind));
-  }
-  int runs = 0;
-  for (int kind = 0; kind < kFsCallKinds; ++kind) {
-    for (int nth = 1; nth <= counts[kind]; ++nth) {
-      for (bool partial : {false, true}) {
-        if (partial && FsCall(kind) != FsCall::kWrite && FsCall(kind) != FsCall::kRead &&
-            FsCall(kind) != FsCall::kCopyFileRange) {
-          continue;
-        }
-        testing::writeBytes(track_, original_);
-        LogCapture log;
-        int result = -1;
-        {
-          ScopedFileSystem scoped(faults);
-          faults.arm({FsCall(kind), nth, EIO, partial});
-          result = track.saveV2(false, 4, true, false, 0, nullptr);
-          faults.disarm();
-        }
-        ++runs;
-        const std::string where = std::string(fsCallName(FsCall(kind))) + " #" +
-                                  std::to_string(nth) + (partial ? " partial" : "");
-        const std::string now = testing::readBytes(track_);
-        if (result == 0 || result == ID3Tag::kSaveNotVerified) {
-          EXPECT_TRUE(testing::sameBytes(saved, now)) << where;
-        } else {
-          EXPECT_TRUE(testing::sameBytes(original_, now)) << where << " gave " << result;
-          EXPECT_TRUE(log.has(kSaveError) && log.has(kNote)) << where;
-        }
-        EXPECT_TRUE(testing::leftovers(folder_.path()).empty()) << where;
-      }
-    }
-  }
-  EXPECT_GT(runs, 30);
+  testing::sweepEveryFailure(track_, original_, expectedSave(track, 4), kSaveError, [&] {
+    return track.saveV2(false, 4, true, false, 0, nullptr);
+  });
+  testing::sweepEveryFailure(track_, original_, testing::mp3Tail(), kRemoveError, [&] {
+    return track.removeV2(false, true, nullptr);
+  });
 }
 
 // A save killed at a random moment leaves the old or the new file.
