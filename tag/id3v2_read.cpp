@@ -90,8 +90,7 @@ class FrameWalker {
  public:
   FrameWalker(ID3Tag& tag, const std::uint8_t* bytes, std::size_t length, bool unsyncFrames,
               bool allowUnicode)
-      : tag_(tag),
-        bytes_(bytes),
+      : bytes_(bytes),
         length_(length),
         version_(tag.version),
         shortFrames_(tag.version <= 2),
@@ -119,7 +118,6 @@ class FrameWalker {
   bool plausibleFrameStart(std::size_t pos) const;
   void keepUntaken(const FrameData& frame, bool standard);
 
-  ID3Tag& tag_;
   const std::uint8_t* bytes_;
   const std::size_t length_;
   const int version_;
