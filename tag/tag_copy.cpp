@@ -69,8 +69,7 @@ void ID3Tag::copyV1ToV2() {
   setNarrowField(tagdata.album, v1data.album, kV1TextChars);
   setNarrowField(tagdata.comment, v1data.comment, kV1CommentChars);
   copyField(tagdata.year, v1data.year, kYearChars);
-  tagdata.track =
-      v1data.track == 0 || v1data.track == kUnsetV1Byte ? kUnsetNumber : v1data.track;
+  tagdata.track = v1data.track == 0 || v1data.track == kUnsetV1Byte ? kUnsetNumber : v1data.track;
   setNarrow(tagdata.genre, genreName(v1data.genre));
   tagdata.enabled = true;
   v2changed = true;

@@ -68,11 +68,12 @@ TEST_F(SaveAiff, TheNewTagChunkGoesAfterTheSoundOrAtTheEnd) {
     const std::string saved = testing::readBytes(track_);
     EXPECT_EQ(c.order, aiffChunkIds(saved));
     EXPECT_EQ(saved.size() - 8, bigEndianAt(saved, 4));
-    EXPECT_EQ(saved.size(), 12 + [&] {
-      std::size_t sum = 0;
-      for (const auto& chunk : aiffChunks(saved)) sum += 8 + chunk.size + chunk.size % 2;
-      return sum;
-    }());
+    EXPECT_EQ(
+        saved.size(), 12 + [&] {
+          std::size_t sum = 0;
+          for (const auto& chunk : aiffChunks(saved)) sum += 8 + chunk.size + chunk.size % 2;
+          return sum;
+        }());
     EXPECT_EQ(kComm, chunkBytes(saved, "COMM"));
     EXPECT_TRUE(testing::sameBytes(kSsnd, chunkBytes(saved, "SSND")));
     EXPECT_EQ(kAppl, chunkBytes(saved, "APPL"));
@@ -106,14 +107,16 @@ TEST_F(SaveAiff, TruncatedSoundChunk) {
     track.tagdata.enabled = true;
     LogCapture log;
     ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr)) << log.all();
-    EXPECT_TRUE(log.has("Copied 2018 of AIFF chunk SSND but expected 3018 (ignoring truncation...)"))
+    EXPECT_TRUE(
+        log.has("Copied 2018 of AIFF chunk SSND but expected 3018 (ignoring truncation...)"))
         << log.all();
     const std::string saved = testing::readBytes(track_);
     EXPECT_EQ((Ids{"COMM", "SSND", "ID3 "}), aiffChunkIds(saved));
     EXPECT_EQ(saved.size() - 8, bigEndianAt(saved, 4));
     // The sound bytes that were there are all kept.
     const std::string sound = chunkBytes(saved, "SSND");
-    EXPECT_EQ(original_.substr(12 + kComm.size() + 8), sound.substr(8, original_.size() - 12 - kComm.size() - 8));
+    EXPECT_EQ(original_.substr(12 + kComm.size() + 8),
+              sound.substr(8, original_.size() - 12 - kComm.size() - 8));
   }
   {
     testing::writeBytes(track_, original_);
@@ -173,12 +176,11 @@ TEST_F(SaveAiff, NoSingleFailureLeavesAMix) {
     track.id3aftersound = afterSound;
     setNarrow(track.tagdata.title, "Swept");
     const std::string tagChunk = aiffChunk("ID3 ", testing::renderedTag(track, 3));
-    const std::string saved = aiffFile(afterSound ? kComm + kSsnd + tagChunk + kAppl
-                                                  : kComm + kSsnd + kAppl + tagChunk);
+    const std::string saved =
+        aiffFile(afterSound ? kComm + kSsnd + tagChunk + kAppl : kComm + kSsnd + kAppl + tagChunk);
     testing::sweepEveryFailure(track_, original_, saved,
-                               "An error occurred saving the version 2 tag data.", [&] {
-                                 return track.saveV2(false, 3, false, false, 0, nullptr);
-                               });
+                               "An error occurred saving the version 2 tag data.",
+                               [&] { return track.saveV2(false, 3, false, false, 0, nullptr); });
   }
   ID3Tag track;
   testing::openTrack(track, track_);

@@ -262,7 +262,8 @@ TEST_F(SaveMutagen, ReadsWhatTheEngineSaved) {
         {"USLT::eng", R"({"desc": "", "lang": "eng", "text": "wide\nlyrics é"})"},
         {"TCMP", R"({"text": ["1"]})"},
         {"POPM:", R"({"email": "", "rating": 204})"},
-        {"UFID:http://musicbrainz.org", R"({"data": "010203ff", "owner": "http://musicbrainz.org"})"},
+        {"UFID:http://musicbrainz.org",
+         R"({"data": "010203ff", "owner": "http://musicbrainz.org"})"},
         {"PCST", R"({"value": 0})"},
         {"TGID", R"({"text": ["podcast-id"]})"},
         {"TDES", R"({"text": ["Pod épisode"]})"},
@@ -296,7 +297,8 @@ TEST_F(SaveMutagen, ReadsWhatTheEngineSaved) {
       EXPECT_EQ(R"({"text": ["2006 Label"]})", frames["TPRO"]);
     } else {
       EXPECT_EQ(R"({"text": ["2006"]})", frames["TYER"]);
-      for (const char* key : {"TDRC", "TDRL", "TMOO", "TPRO"}) EXPECT_EQ(0u, frames.count(key)) << key;
+      for (const char* key : {"TDRC", "TDRL", "TMOO", "TPRO"})
+        EXPECT_EQ(0u, frames.count(key)) << key;
     }
   }
 }
@@ -343,7 +345,8 @@ TEST_F(SaveMutagen, KeepsWhatMutagenWrote) {
     EXPECT_EQ(R"({"email": "", "rating": 153})", after["POPM:"]) << v;
     const std::string apic = before.at("APIC:");
     // The engine keeps the image and its type word, not the picture type.
-    EXPECT_EQ(apic.substr(0, apic.find("\"type\"")), after["APIC:"].substr(0, apic.find("\"type\"")));
+    EXPECT_EQ(apic.substr(0, apic.find("\"type\"")),
+              after["APIC:"].substr(0, apic.find("\"type\"")));
     if (version == 4) {
       EXPECT_EQ(before.at("TDRC"), after["TDRC"]);
       EXPECT_EQ(before.at("TMOO"), after["TMOO"]);

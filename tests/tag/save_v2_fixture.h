@@ -66,13 +66,14 @@ inline std::string v1Block(const std::string& title) {
 // it: everything a save must carry over unchanged.
 inline std::string mp3Tail() {
   const std::string apeFooter = std::string("APETAGEX") + std::string(24, '\x01');
-  return mpegFrames(40) + std::string("APETAGEX") + std::string(24, '\x02') + "item" +
-         apeFooter + v1Block("V1 title");
+  return mpegFrames(40) + std::string("APETAGEX") + std::string(24, '\x02') + "item" + apeFooter +
+         v1Block("V1 title");
 }
 
 // Equality of two byte strings, reported by size and first difference
 // rather than by the whole content.
-inline ::testing::AssertionResult sameBytes(const std::string& expected, const std::string& actual) {
+inline ::testing::AssertionResult sameBytes(const std::string& expected,
+                                            const std::string& actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
   std::size_t at = 0;
   while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;

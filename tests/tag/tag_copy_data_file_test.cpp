@@ -55,7 +55,8 @@ TEST_F(TagDataFile, VersionFollowsTheTagThatWasRead) {
     int readVersion;
     bool recordTime;
     int written;
-  } cases[] = {{4, false, 4}, {3, true, 3}, {2, false, 3}, {2, true, 4}, {0, false, 3}, {5, false, 4}};
+  } cases[] = {{4, false, 4}, {3, true, 3},  {2, false, 3},
+               {2, true, 4},  {0, false, 3}, {5, false, 4}};
   for (const Case& c : cases) {
     ID3Tag track;
     testing::fillOldTag(track);
