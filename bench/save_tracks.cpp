@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
-    tagwr::setFromCommandLine(track.tagdata.title, (std::string(argv[1]) + " " + std::to_string(i)).c_str());
+    tagwr::setFromCommandLine(track.tagdata.title,
+                              (std::string(argv[1]) + " " + std::to_string(i)).c_str());
     track.tagdata.enabled = true;
     if (track.saveV2(false, 0, false, false, 0, nullptr) == 0) {
       ++saved;
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  std::printf("%-8s %6d files %8.3f s %10.1f files/s%s\n", "tagwr", saved, seconds,
-              saved / seconds, failed != 0 ? "  (some failed)" : "");
+  std::printf("%-8s %6d files %8.3f s %10.1f files/s%s\n", "tagwr", saved, seconds, saved / seconds,
+              failed != 0 ? "  (some failed)" : "");
   return failed == 0 ? 0 : 1;
 }

@@ -46,7 +46,8 @@ bool writeZeros(File& destination, std::uint64_t count) {
 bool fixAiffFormSize(File& destination) {
   const std::int64_t length = destination.seek(0, SEEK_END);
   if (length < static_cast<std::int64_t>(kChunkHeaderBytes) ||
-      length - static_cast<std::int64_t>(kChunkHeaderBytes) > static_cast<std::int64_t>(UINT32_MAX)) {
+      length - static_cast<std::int64_t>(kChunkHeaderBytes) >
+          static_cast<std::int64_t>(UINT32_MAX)) {
     return false;
   }
   std::uint8_t size[4];
@@ -71,7 +72,8 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
   }
   const std::uint32_t formSize = readBE32(header + 4);
   std::int64_t remaining = static_cast<std::int64_t>(formSize) - 4;
-  if (source.read(header + 8, 4) != 4 || !(sameId(header + 8, "AIFF") || sameId(header + 8, "AIFC"))) {
+  if (source.read(header + 8, 4) != 4 ||
+      !(sameId(header + 8, "AIFF") || sameId(header + 8, "AIFC"))) {
     logMessage(kLogError, "Could not find the AIFF data start for copying");
     return failed();
   }
@@ -89,6 +91,10 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
   bool walkedWholeForm = true;
   while (remaining > 3) {
     const std::int64_t chunkStart = source.tell();
+    if (chunkStart < 0) {
+      logMessage(kLogError, "Failed to copy the AIFF data");
+      return failed();
+    }
     std::uint8_t chunk[kChunkHeaderBytes];
     const std::size_t got = source.read(chunk, 4);
     if (got < 4) {
@@ -143,8 +149,8 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
         return failed();
       }
       int error = 0;
-      const std::int64_t copied =
-          static_cast<std::int64_t>(copyStream(source, destination, static_cast<std::uint64_t>(want), &error));
+      const std::int64_t copied = static_cast<std::int64_t>(
+          copyStream(source, destination, static_cast<std::uint64_t>(want), &error));
       if (error != 0) {
         logMessage(kLogError, "Could not copy the AIFF chunk %s (%lu/%lu)", id.c_str(),
                    asLong(copied), asLong(want));

@@ -25,7 +25,8 @@ bool isTrimmedSpace(std::uint16_t c) { return c == 9 || c == 10 || c == 13 || c 
 template <typename Text>
 void trimEnds(Text& text) {
   auto unit = [&](std::size_t i) {
-    return static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<typename Text::value_type>>(text[i]));
+    return static_cast<std::uint16_t>(
+        static_cast<std::make_unsigned_t<typename Text::value_type>>(text[i]));
   };
   std::size_t begin = 0;
   std::size_t end = text.size();
@@ -92,7 +93,9 @@ std::string plainNarrow(const char* text, std::size_t maxChars, bool trim) {
 
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
-void append(FrameBytes& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void append(FrameBytes& out, std::string_view bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 void appendZeros(FrameBytes& out, std::size_t count) { out.insert(out.end(), count, 0); }
 
@@ -194,8 +197,8 @@ class FrameList {
     if (payload.empty()) return;
     FrameBytes frame(kV2FrameHeaderSize);
     std::memcpy(frame.data(), id, 4);
-    const std::uint32_t size = static_cast<std::uint32_t>(
-        payload.size() > UINT32_MAX ? UINT32_MAX : payload.size());
+    const std::uint32_t size =
+        static_cast<std::uint32_t>(payload.size() > UINT32_MAX ? UINT32_MAX : payload.size());
     if (version_ >= 4) {
       // A size beyond the synchsafe range makes the whole tag too large; the
       // tag writer refuses it.
@@ -226,8 +229,8 @@ class FrameList {
 }  // namespace
 
 std::size_t v2PaddingFor(std::uint64_t framesSize) {
-  std::size_t padding = kV2PaddingBlock - static_cast<std::size_t>(
-                                             (framesSize + kV2HeaderSize) % kV2PaddingBlock);
+  std::size_t padding =
+      kV2PaddingBlock - static_cast<std::size_t>((framesSize + kV2HeaderSize) % kV2PaddingBlock);
   if (padding < kV2MinimumPadding) padding += kV2PaddingBlock;
   return padding;
 }
@@ -251,8 +254,7 @@ bool isWritableFrameId(const char* id) {
   return true;
 }
 
-std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim,
-                                       int replaceMode) {
+std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim, int replaceMode) {
   const TagData& d = tag.tagdata;
   const bool withLists = replaceMode == 1 || replaceMode == 2;
   FrameList out(version);

@@ -27,8 +27,7 @@ inline constexpr std::size_t kV2MinimumPadding = 10;
 // removes white space around the text of "T" frames (not TXXX, TCMP, TRTG,
 // TSWC); `replaceMode` 1 and 2 add the user texts (TXXX) and the retained
 // frames, 0 leaves them out. Absent and empty values produce no frame.
-std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim,
-                                       int replaceMode);
+std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim, int replaceMode);
 
 // Zero bytes that follow `framesSize` bytes of frames so that header, frames
 // and padding fill a whole number of 128-byte blocks with at least 10 bytes

@@ -67,8 +67,14 @@ int ID3Tag::saveV2(bool trash, int version, bool keepDates, bool trim, int repla
   const bool toOutput = outPath != nullptr && outPath[0] != 0 && !sameFile(outPath, trackPath);
   const std::string target = rewriteTarget(toOutput ? std::string(outPath) : trackPath);
 
-  logMessage(kLogStatus, "Updating V2 to track: %s", toOutput ? outPath : trackPath.c_str());
+  const char* shownTrack = toOutput ? outPath : trackPath.c_str();
+
+  logMessage(kLogStatus, "Updating V2 to track: %s", shownTrack);
   const FileDates dates = captureFileDates(trackPath);
+  if (!ismp3 && !istdf && !isaiff) {
+    logMessage(kLogError, "Failed to save the version 2 tag to file '%s'", shownTrack);
+    return failedSave(kSaveTagNotWritten);
+  }
 
   // A track the process may not write stays as it is, even where the folder
   // would allow the rename.
@@ -99,7 +105,7 @@ int ID3Tag::saveV2(bool trash, int version, bool keepDates, bool trim, int repla
                  shownOutput.c_str());
       return failedSave(kSaveAudioNotCopied);
     }
-  } else if (isaiff) {
+  } else {
     AiffCopyOptions options;
     options.ignoreCorruption = ignoreaiffcorruption;
     options.stopAfter = id3aftersound ? "SSND" : nullptr;
@@ -118,9 +124,6 @@ int ID3Tag::saveV2(bool trash, int version, bool keepDates, bool trim, int repla
     } else if (!fixAiffFormSize(output.file())) {
       return failedSave(kSaveAiffTagNotWritten);
     }
-  } else {
-    logMessage(kLogError, "Failed to save the version 2 tag to file '%s'", shownOutput.c_str());
-    return failedSave(kSaveTagNotWritten);
   }
   source.close();
 
@@ -159,6 +162,10 @@ int ID3Tag::removeV2(bool trash, bool keepDates, const char* filePath) {
 
   logMessage(kLogStatus, "Removing V2 from track: %s", trackPath.c_str());
   const FileDates dates = captureFileDates(trackPath);
+  if (!ismp3 && !istdf && !isaiff) {
+    logMessage(kLogError, "Failed to remove the version 2 tag");
+    return failedRemoval(kSaveTagNotWritten);
+  }
   if (!mayRewrite(target)) return failedRemoval(kSaveOutputNotOpened);
 
   File source;
@@ -170,7 +177,8 @@ int ID3Tag::removeV2(bool trash, bool keepDates, const char* filePath) {
   }
   TempFile output = TempFile::createBeside(target);
   if (!output.isOpen()) {
-    logMessage(kLogError, "Failed to open the temporary file to remove the version 2 tag (error: %s)",
+    logMessage(kLogError,
+               "Failed to open the temporary file to remove the version 2 tag (error: %s)",
                errorText(output.error()));
     return failedRemoval(kSaveOutputNotOpened);
   }
@@ -180,14 +188,11 @@ int ID3Tag::removeV2(bool trash, bool keepDates, const char* filePath) {
     if (tagEnd < 0 || !copyRest(source, output.file(), tagEnd)) {
       return failedRemoval(kSaveAudioNotCopied);
     }
-  } else if (isaiff) {
+  } else {
     if (copyAiffChunks(source, output.file(), AiffCopyOptions{true, ignoreaiffcorruption}) !=
         kAiffCopied) {
       return failedRemoval(kSaveTagNotWritten);
     }
-  } else {
-    logMessage(kLogError, "Failed to remove the version 2 tag");
-    return failedRemoval(kSaveTagNotWritten);
   }
   source.close();
 

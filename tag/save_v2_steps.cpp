@@ -26,7 +26,8 @@ bool sameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   struct stat sa {};
   struct stat sb {};
-  if (fileSystem().stat(a.c_str(), &sa, true) != 0 || fileSystem().stat(b.c_str(), &sb, true) != 0) {
+  if (fileSystem().stat(a.c_str(), &sa, true) != 0 ||
+      fileSystem().stat(b.c_str(), &sb, true) != 0) {
     return false;
   }
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

@@ -130,8 +130,7 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
     if (!sameText(F::kRecordTime, normalizedTime(a.recordtime), normalizedTime(b.recordtime))) {
       return fieldCode(F::kRecordTime);
     }
-    if (!sameText(F::kReleaseTime, normalizedTime(a.releasetime),
-                  normalizedTime(b.releasetime))) {
+    if (!sameText(F::kReleaseTime, normalizedTime(a.releasetime), normalizedTime(b.releasetime))) {
       return fieldCode(F::kReleaseTime);
     }
   }

@@ -69,8 +69,7 @@ void ID3Tag::copyV1ToV2() {
   setNarrowField(tagdata.album, v1data.album, kV1TextChars);
   setNarrowField(tagdata.comment, v1data.comment, kV1CommentChars);
   copyField(tagdata.year, v1data.year, kYearChars);
-  tagdata.track =
-      v1data.track == 0 || v1data.track == kUnsetV1Byte ? kUnsetNumber : v1data.track;
+  tagdata.track = v1data.track == 0 || v1data.track == kUnsetV1Byte ? kUnsetNumber : v1data.track;
   setNarrow(tagdata.genre, genreName(v1data.genre));
   tagdata.enabled = true;
   v2changed = true;
@@ -81,8 +80,9 @@ void ID3Tag::copyV2ToV1() {
   copyField(v1data.artist, asciiOf(tagdata.artist).c_str(), kV1TextChars);
   copyField(v1data.album, asciiOf(tagdata.album).c_str(), kV1TextChars);
   copyField(v1data.comment, asciiOf(tagdata.comment).c_str(), kV1CommentChars);
-  TextValue year(tagdata.year);
-  copyField(v1data.year, year.ascii(), kYearChars);
+  const std::string year(tagdata.year, strnlen(tagdata.year, kYearChars));
+  TextValue yearValue(year.c_str());
+  copyField(v1data.year, yearValue.ascii(), kYearChars);
   v1data.track = tagdata.track >= 1 && tagdata.track <= 255
                      ? static_cast<std::uint8_t>(tagdata.track)
                      : kUnsetV1Byte;

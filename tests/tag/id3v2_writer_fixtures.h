@@ -80,7 +80,8 @@ inline ParsedTag parseTag(const std::string& bytes) {
   while (pos + 10 <= end && bytes[pos] != 0) {
     ParsedFrame frame;
     frame.id = bytes.substr(pos, 4);
-    frame.declaredSize = tag.version >= 4 ? synchsafeAt(bytes, pos + 4) : bigEndianAt(bytes, pos + 4);
+    frame.declaredSize =
+        tag.version >= 4 ? synchsafeAt(bytes, pos + 4) : bigEndianAt(bytes, pos + 4);
     EXPECT_EQ(0, bytes[pos + 8]) << frame.id;
     EXPECT_EQ(0, bytes[pos + 9]) << frame.id;
     if (pos + 10 + frame.declaredSize > end) {
@@ -153,8 +154,8 @@ inline std::string aiffSsnd(std::size_t sampleBytes) {
 
 // "FORM" + size (body length + 4, or `formSize` when given) + "AIFF" + body.
 inline std::string aiffFile(const std::string& body, long long formSize = -1) {
-  const std::uint32_t size =
-      formSize >= 0 ? static_cast<std::uint32_t>(formSize) : static_cast<std::uint32_t>(body.size() + 4);
+  const std::uint32_t size = formSize >= 0 ? static_cast<std::uint32_t>(formSize)
+                                           : static_cast<std::uint32_t>(body.size() + 4);
   return "FORM" + be32(size) + "AIFF" + body;
 }
 

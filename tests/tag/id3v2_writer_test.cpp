@@ -16,11 +16,11 @@
 namespace tagwr {
 namespace {
 
-using testing::LogCapture;
-using testing::parseTag;
-using testing::ParsedTag;
-using testing::ScratchFolder;
 using testing::fillEveryField;
+using testing::LogCapture;
+using testing::ParsedTag;
+using testing::parseTag;
+using testing::ScratchFolder;
 using testing::utf16le;
 
 const std::string kNone = "<none>";
@@ -95,9 +95,12 @@ TEST(Id3v2Writer, NumberPairsFollowTheTotalOnlySwitch) {
     bool totalOnly;
     std::string text;
   } cases[] = {
-      {7, 12, true, "7/12"},         {kUnsetNumber, 12, true, "/12"},
-      {kUnsetNumber, 12, false, kNone}, {7, kUnsetNumber, true, "7"},
-      {kUnsetNumber, kUnsetNumber, true, kNone}, {0, 3, false, "0/3"},
+      {7, 12, true, "7/12"},
+      {kUnsetNumber, 12, true, "/12"},
+      {kUnsetNumber, 12, false, kNone},
+      {7, kUnsetNumber, true, "7"},
+      {kUnsetNumber, kUnsetNumber, true, kNone},
+      {0, 3, false, "0/3"},
   };
   for (const Case& c : cases) {
     ID3Tag tag;
@@ -142,15 +145,39 @@ TEST(Id3v2Writer, EightBitSourcesUseEncodingZero) {
   tag.tagdata.compilation = true;
   tag.tagdata.advisory = 2;
   const ParsedTag parsed = renderParsed(tag, 3, true);
-  EXPECT_EQ(std::string("\0" "1999", 5), parsed.payload("TYER"));
-  EXPECT_EQ(std::string("\0" "LAME \xE9", 7), parsed.payload("TENC"));
-  EXPECT_EQ(std::string("\0" "USRC17607839", 13), parsed.payload("TSRC"));
-  EXPECT_EQ(std::string("\0" "120", 4), parsed.payload("TBPM"));
-  EXPECT_EQ(std::string("\0" "Abm", 4), parsed.payload("TKEY"));
-  EXPECT_EQ(std::string("\0" "1", 2), parsed.payload("TCMP"));
-  EXPECT_EQ(std::string("\0" "2", 2), parsed.payload("TRTG"));
+  EXPECT_EQ(std::string("\0"
+                        "1999",
+                        5),
+            parsed.payload("TYER"));
+  EXPECT_EQ(std::string("\0"
+                        "LAME \xE9",
+                        7),
+            parsed.payload("TENC"));
+  EXPECT_EQ(std::string("\0"
+                        "USRC17607839",
+                        13),
+            parsed.payload("TSRC"));
+  EXPECT_EQ(std::string("\0"
+                        "120",
+                        4),
+            parsed.payload("TBPM"));
+  EXPECT_EQ(std::string("\0"
+                        "Abm",
+                        4),
+            parsed.payload("TKEY"));
+  EXPECT_EQ(std::string("\0"
+                        "1",
+                        2),
+            parsed.payload("TCMP"));
+  EXPECT_EQ(std::string("\0"
+                        "2",
+                        2),
+            parsed.payload("TRTG"));
   // TSWC is never trimmed.
-  EXPECT_EQ(std::string("\0" " T-034.524.680-1 ", 18), parsed.payload("TSWC"));
+  EXPECT_EQ(std::string("\0"
+                        " T-034.524.680-1 ",
+                        18),
+            parsed.payload("TSWC"));
 }
 
 TEST(Id3v2Writer, AdvisoryOneIsExplicitAndAnyOtherValueClean) {
@@ -190,7 +217,10 @@ TEST(Id3v2Writer, CommentAndLyricsForms) {
   setNarrow(tag.tagdata.comment, "line one\nline two");
   setWide(tag.tagdata.lyrics, u"\u00E9t\u00E9");
   const std::string narrowComment = std::string("\0eng\0", 5) + "line one\nline two";
-  const std::string wideLyrics = "\x01" "eng" + utf16le(u"") + utf16le(u"\u00E9t\u00E9");
+  const std::string wideLyrics =
+      "\x01"
+      "eng" +
+      utf16le(u"") + utf16le(u"\u00E9t\u00E9");
   const ParsedTag v3 = renderParsed(tag, 3);
   EXPECT_EQ(narrowComment, v3.payload("COMM"));
   EXPECT_EQ(17u + 5u, v3.payload("COMM").size());
@@ -227,18 +257,17 @@ TEST(Id3v2Writer, UserTextsUseOneEncodingThatLosesNothing) {
     }
     tag.tagdata.usertext = std::make_unique<UserTextArray>();
     tag.tagdata.usertext->append(std::move(entry));
-    EXPECT_EQ(c.payload, renderParsed(tag, 3).payload("TXXX"))
-        << c.wideDescription << c.wideValue;
+    EXPECT_EQ(c.payload, renderParsed(tag, 3).payload("TXXX")) << c.wideDescription << c.wideValue;
   }
 }
 
 TEST(Id3v2Writer, FramesComeInTheFixedOrder) {
   ID3Tag tag;
   fillEveryField(tag);
-  const std::vector<std::string> common1 = {
-      "TRCK", "TIT2", "TPE1", "TALB", "TYER", "TCON", "COMM", "TCOM", "TCOP", "TOPE",
-      "TENC", "WXXX", "TCMP", "TPE3", "TEXT", "TPUB", "TPE2", "TIT1", "TIT3", "TSSE",
-      "TPOS", "TSRC", "TBPM", "TKEY", "WOAR", "POPM", "UFID", "MCDI"};
+  const std::vector<std::string> common1 = {"TRCK", "TIT2", "TPE1", "TALB", "TYER", "TCON", "COMM",
+                                            "TCOM", "TCOP", "TOPE", "TENC", "WXXX", "TCMP", "TPE3",
+                                            "TEXT", "TPUB", "TPE2", "TIT1", "TIT3", "TSSE", "TPOS",
+                                            "TSRC", "TBPM", "TKEY", "WOAR", "POPM", "UFID", "MCDI"};
   const std::vector<std::string> v4Only = {"TDRL", "TDRC", "TPRO", "TMOO"};
   const std::vector<std::string> common2 = {"PCST", "TGID", "WFED", "TDES", "TRTG",
                                             "TSWC", "TXXX", "USLT", "TLAN", "APIC"};
@@ -267,14 +296,23 @@ TEST(Id3v2Writer, FixedPayloadsOfTheOtherForms) {
   EXPECT_EQ("http://artist.example.org/", parsed.payload("WOAR"));
   EXPECT_EQ("CDID", parsed.payload("MCDI"));
   EXPECT_EQ(bytes({0, 204}), parsed.payload("POPM"));
-  EXPECT_EQ(std::string("http://musicbrainz.org\0" "0123456789", 33), parsed.payload("UFID"));
+  EXPECT_EQ(std::string("http://musicbrainz.org\0"
+                        "0123456789",
+                        33),
+            parsed.payload("UFID"));
   EXPECT_EQ(std::string(4, '\0'), parsed.payload("PCST"));
   EXPECT_EQ(std::string("\0http://feed.example.org/", 25), parsed.payload("WFED"));
-  EXPECT_EQ(std::string("\0" "2001-02-03T04:05:06", 20), parsed.payload("TDRC"));
-  EXPECT_EQ(std::string("\0" "2002-03-04", 11), parsed.payload("TDRL"));
+  EXPECT_EQ(std::string("\0"
+                        "2001-02-03T04:05:06",
+                        20),
+            parsed.payload("TDRC"));
+  EXPECT_EQ(std::string("\0"
+                        "2002-03-04",
+                        11),
+            parsed.payload("TDRL"));
   EXPECT_EQ(std::string("\0x", 2), parsed.payload("TLAN"));
-  EXPECT_EQ(bytes({0, 'i', 'm', 'a', 'g', 'e', '/', 'j', 'p', 'e', 'g', 0, 0, 0, 0xFF, 0xD8,
-                   0xFF, 0xE0, 1, 2, 3}),
+  EXPECT_EQ(bytes({0, 'i', 'm', 'a',  'g',  'e',  '/',  'j', 'p', 'e', 'g',
+                   0, 0,   0,   0xFF, 0xD8, 0xFF, 0xE0, 1,   2,   3}),
             parsed.payload("APIC"));
 }
 
@@ -308,7 +346,10 @@ TEST(Id3v2Writer, TrimmingSkipsTheFramesThatAreNeverTrimmed) {
   EXPECT_EQ(std::string("\0Name", 5), trimmed.payload("TPE1"));
   EXPECT_EQ("\x01" + utf16le(u"\u00C4"), trimmed.payload("TALB"));
   EXPECT_EQ(std::string("\0eng\0  kept  ", 13), trimmed.payload("COMM"));
-  EXPECT_EQ(std::string("\0" "1", 2), trimmed.payload("TCMP"));
+  EXPECT_EQ(std::string("\0"
+                        "1",
+                        2),
+            trimmed.payload("TCMP"));
   const ParsedTag untrimmed = renderParsed(tag, 3, false);
   EXPECT_EQ(std::string("\0 \t ", 4), untrimmed.payload("TIT2"));
 }
@@ -316,10 +357,16 @@ TEST(Id3v2Writer, TrimmingSkipsTheFramesThatAreNeverTrimmed) {
 TEST(Id3v2Writer, VersionThreeTakesTheYearFromTheRecordTime) {
   ID3Tag tag;
   tag.setRecordTime("2006-07-14T09:30");
-  EXPECT_EQ(std::string("\0" "2006", 5), renderParsed(tag, 3).payload("TYER"));
+  EXPECT_EQ(std::string("\0"
+                        "2006",
+                        5),
+            renderParsed(tag, 3).payload("TYER"));
   EXPECT_EQ(kNone, renderParsed(tag, 4).payload("TYER"));
   std::snprintf(tag.tagdata.year, sizeof tag.tagdata.year, "1999");
-  EXPECT_EQ(std::string("\0" "1999", 5), renderParsed(tag, 3).payload("TYER"));
+  EXPECT_EQ(std::string("\0"
+                        "1999",
+                        5),
+            renderParsed(tag, 3).payload("TYER"));
   ID3Tag odd;
   setText(odd.tagdata.recordtime, "Summer");
   EXPECT_EQ(kNone, renderParsed(odd, 3).payload("TYER"));
@@ -387,7 +434,6 @@ TEST(Id3v2Writer, AnyFailedWriteGivesZero) {
     faults.disarm();
   }
 }
-
 
 // Reads a rendered tag back through the engine's reader.
 void readBack(const std::string& tagBytes, ID3Tag& back) {

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "support/fault_file_system.h"
 
 #include "support/file.h"
 #include "support/unicode_text.h"
@@ -63,13 +66,14 @@ inline std::string v1Block(const std::string& title) {
 // it: everything a save must carry over unchanged.
 inline std::string mp3Tail() {
   const std::string apeFooter = std::string("APETAGEX") + std::string(24, '\x01');
-  return mpegFrames(40) + std::string("APETAGEX") + std::string(24, '\x02') + "item" +
-         apeFooter + v1Block("V1 title");
+  return mpegFrames(40) + std::string("APETAGEX") + std::string(24, '\x02') + "item" + apeFooter +
+         v1Block("V1 title");
 }
 
 // Equality of two byte strings, reported by size and first difference
 // rather than by the whole content.
-inline ::testing::AssertionResult sameBytes(const std::string& expected, const std::string& actual) {
+inline ::testing::AssertionResult sameBytes(const std::string& expected,
+                                            const std::string& actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
   std::size_t at = 0;
   while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
@@ -100,6 +104,59 @@ inline std::vector<std::string> leftovers(const std::string& folder) {
 inline void openTrack(ID3Tag& track, const std::string& path) {
   track.open(path.c_str(), 0, nullptr, true);
   ASSERT_NE(nullptr, track.path) << path;
+}
+
+// Makes every call of every kind that `rewrite` makes fail in turn (and the
+// transfer kinds after moving half of their bytes). After each run either
+// the rewrite went through (0, or 7 after the replacement) and `path`
+// holds `rewritten`, or it failed and `path` is still `original`, with
+// `errorLine` and the note in the log; never anything else, and never a
+// temporary file left behind. `path` is reset to `original` before each run.
+inline void sweepEveryFailure(const std::string& path, const std::string& original,
+                              const std::string& rewritten, const char* errorLine,
+                              const std::function<int()>& rewrite) {
+  const std::string folder = path.substr(0, path.rfind('/'));
+  FaultFileSystem faults;
+  std::vector<int> counts(kFsCallKinds);
+  writeBytes(path, original);
+  {
+    ScopedFileSystem scoped(faults);
+    faults.disarm();
+    ASSERT_EQ(0, rewrite());
+    for (int kind = 0; kind < kFsCallKinds; ++kind) counts[kind] = faults.calls(FsCall(kind));
+  }
+  ASSERT_TRUE(sameBytes(rewritten, readBytes(path)));
+  for (int kind = 0; kind < kFsCallKinds; ++kind) {
+    const FsCall call = FsCall(kind);
+    const bool transfer = call == FsCall::kWrite || call == FsCall::kRead ||
+                          call == FsCall::kCopyFileRange || call == FsCall::kPwrite ||
+                          call == FsCall::kPread;
+    for (int nth = 1; nth <= counts[kind]; ++nth) {
+      for (bool partial : {false, true}) {
+        if (partial && !transfer) continue;
+        writeBytes(path, original);
+        LogCapture log;
+        int result = -1;
+        {
+          ScopedFileSystem scoped(faults);
+          faults.arm({call, nth, EIO, partial});
+          result = rewrite();
+          faults.disarm();
+        }
+        const std::string where = std::string(fsCallName(call)) + " #" + std::to_string(nth) +
+                                  (partial ? " partial" : "") + " gave " + std::to_string(result);
+        const std::string now = readBytes(path);
+        if (result == 0 || result == ID3Tag::kSaveNotVerified) {
+          EXPECT_TRUE(sameBytes(rewritten, now)) << where;
+        } else {
+          EXPECT_TRUE(sameBytes(original, now)) << where;
+          EXPECT_TRUE(log.has(errorLine)) << where << "\n" << log.all();
+          EXPECT_TRUE(log.has("NOTE: the original file has not been altered.")) << where;
+        }
+        EXPECT_TRUE(leftovers(folder).empty()) << where;
+      }
+    }
+  }
 }
 
 }  // namespace tagwr::testing

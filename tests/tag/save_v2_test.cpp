@@ -89,12 +89,20 @@ TEST_F(SaveV2, ATrackWithoutATagGetsOneInFront) {
   EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(track_)));
 }
 
-TEST_F(SaveV2, NoPathGivesOne) {
+TEST_F(SaveV2, WithoutPathOrFileTypeNothingIsWritten) {
   ID3Tag track;
   LogCapture log;
   EXPECT_EQ(ID3Tag::kSaveNoPath, track.saveV2(false, 0, false, false, 0, nullptr));
   EXPECT_EQ(ID3Tag::kSaveNoPath, track.removeV2(false, false, nullptr));
   EXPECT_TRUE(log.lines().empty()) << log.all();
+
+  // A path without a file type (the track was never opened).
+  setText(track.path, track_.c_str());
+  EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.saveV2(false, 0, false, false, 0, nullptr));
+  EXPECT_TRUE(log.has("Failed to save the version 2 tag to file '" + track_ + "'")) << log.all();
+  EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.removeV2(false, false, nullptr));
+  EXPECT_TRUE(log.has("Failed to remove the version 2 tag")) << log.all();
+  expectUntouched();
 }
 
 TEST_F(SaveV2, AnOutputPathLeavesTheTrackAlone) {
@@ -139,6 +147,32 @@ TEST_F(SaveV2, ALinkedTrackIsUpdatedWhereItLives) {
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(track_)));
   EXPECT_TRUE(testing::leftovers(folder_.path()).empty());
+}
+
+TEST_F(SaveV2, AnOutputPathInAnotherLetterCaseIsAnotherFile) {
+  // On a file system that tells letter cases apart, "SONG.MP3" beside
+  // "song.mp3" is a file of its own: it is written, the track is not.
+  ID3Tag track;
+  testing::openTrack(track, track_);
+  setNarrow(track.tagdata.title, "Other case");
+  const std::string upper = folder_ / "SONG.MP3";
+  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, upper.c_str()));
+  EXPECT_TRUE(testing::sameBytes(original_, testing::readBytes(track_)));
+  EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(upper)));
+}
+
+TEST_F(SaveV2, TheRewrittenFileKeepsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  ASSERT_EQ(0, chown(track_.c_str(), 4321, 4322));
+  ID3Tag track;
+  testing::openTrack(track, track_);
+  setNarrow(track.tagdata.title, "Owned");
+  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr));
+  struct stat status {};
+  ASSERT_EQ(0, stat(track_.c_str(), &status));
+  EXPECT_EQ(4321u, status.st_uid);
+  EXPECT_EQ(4322u, status.st_gid);
+  EXPECT_EQ(0640u, status.st_mode & 07777);
 }
 
 TEST_F(SaveV2, KeepsTheDatesWhenAsked) {
@@ -188,8 +222,8 @@ TEST_F(SaveV2, AReadBackDifferenceGivesSevenAfterTheSave) {
   track.addPicture(notJpeg, sizeof notJpeg, "jpeg", false);
   LogCapture log;
   EXPECT_EQ(ID3Tag::kSaveNotVerified, track.saveV2(false, 3, false, false, 0, nullptr));
-  EXPECT_TRUE(log.has("Failed to verify the saved V2 tag data in '" + track_ +
-                      "' (129:Picture count)"))
+  EXPECT_TRUE(
+      log.has("Failed to verify the saved V2 tag data in '" + track_ + "' (129:Picture count)"))
       << log.all();
   EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(track_)));
 }
@@ -228,19 +262,31 @@ TEST_F(SaveV2, EachFailingStepLeavesTheOriginalUntouched) {
     int code;
     const char* line;
   } cases[] = {
-      {"write check", {FsCall::kOpen, 1, EACCES},
-       ID3Tag::kSaveOutputNotOpened, "Failed to open the file '%s' for writing (error: Permission denied)"},
-      {"source open", {FsCall::kOpen, 2, EIO},
-       ID3Tag::kSaveSourceNotOpened, "Failed to open the source for read only (error: Input/output error)"},
-      {"temporary file", {FsCall::kOpen, 3, EACCES},
-       ID3Tag::kSaveOutputNotOpened, "Failed to open the output file '%s.t0' (error: Permission denied)"},
+      {"write check",
+       {FsCall::kOpen, 1, EACCES},
+       ID3Tag::kSaveOutputNotOpened,
+       "Failed to open the file '%s' for writing (error: Permission denied)"},
+      {"source open",
+       {FsCall::kOpen, 2, EIO},
+       ID3Tag::kSaveSourceNotOpened,
+       "Failed to open the source for read only (error: Input/output error)"},
+      {"temporary file",
+       {FsCall::kOpen, 3, EACCES},
+       ID3Tag::kSaveOutputNotOpened,
+       "Failed to open the output file '%s.t0' (error: Permission denied)"},
       {"tag write", {FsCall::kWrite, 1, ENOSPC}, ID3Tag::kSaveTagNotWritten, nullptr},
       {"tag write, half", {FsCall::kWrite, 2, ENOSPC, true}, ID3Tag::kSaveTagNotWritten, nullptr},
-      {"audio copy", {FsCall::kCopyFileRange, 1, EIO},
-       ID3Tag::kSaveAudioNotCopied, "Failed to copy the MPEG data to the output file '%s.t0'"},
-      {"fsync", {FsCall::kFsync, 1, EIO}, ID3Tag::kSaveNotReplaced,
+      {"audio copy",
+       {FsCall::kCopyFileRange, 1, EIO},
+       ID3Tag::kSaveAudioNotCopied,
+       "Failed to copy the MPEG data to the output file '%s.t0'"},
+      {"fsync",
+       {FsCall::kFsync, 1, EIO},
+       ID3Tag::kSaveNotReplaced,
        "Failed to replace the temporary file from '%s.t0' to '%s' (5)"},
-      {"rename", {FsCall::kRename, 1, EIO, false, true}, ID3Tag::kSaveNotReplaced,
+      {"rename",
+       {FsCall::kRename, 1, EIO, false, true},
+       ID3Tag::kSaveNotReplaced,
        "Failed to replace the temporary file from '%s.t0' to '%s' (5)"},
   };
   for (const Case& c : cases) {
@@ -262,7 +308,8 @@ TEST_F(SaveV2, EachFailingStepLeavesTheOriginalUntouched) {
     EXPECT_TRUE(log.has(kNote)) << c.step;
     if (c.line != nullptr) {
       std::string line = c.line;
-      for (std::size_t at; (at = line.find("%s")) != std::string::npos;) line.replace(at, 2, track_);
+      for (std::size_t at; (at = line.find("%s")) != std::string::npos;)
+        line.replace(at, 2, track_);
       EXPECT_TRUE(log.has(line)) << c.step << "\n" << log.all();
     }
     expectUntouched();
@@ -278,9 +325,11 @@ TEST_F(SaveV2, BestEffortStepsDoNotStopTheSave) {
     FaultFileSystem::Fault fault;
     const char* line;
   } cases[] = {
-      {"trash copy", {FsCall::kMkdir, 1, EACCES, false, true},
+      {"trash copy",
+       {FsCall::kMkdir, 1, EACCES, false, true},
        "Error moving the original to the trash ("},
-      {"date restore", {FsCall::kUtimens, 1, EPERM, false, true},
+      {"date restore",
+       {FsCall::kUtimens, 1, EPERM, false, true},
        "Failed to copy the file dates to the updated file '%s' (1)"},
   };
   for (const Case& c : cases) {
@@ -299,62 +348,22 @@ TEST_F(SaveV2, BestEffortStepsDoNotStopTheSave) {
     EXPECT_TRUE(faults.fired()) << c.step;
     EXPECT_EQ(0, result) << c.step << "\n" << log.all();
     std::string line = c.line;
-    if (const std::size_t at = line.find("%s"); at != std::string::npos) line.replace(at, 2, track_);
+    if (const std::size_t at = line.find("%s"); at != std::string::npos)
+      line.replace(at, 2, track_);
     EXPECT_NE(std::string::npos, log.all().find(line)) << c.step << "\n" << log.all();
     EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(track_))) << c.step;
   }
   unsetenv("XDG_DATA_HOME");
 }
 
-// Every call of every kind that a save makes, failing in turn: either the
-// save went through and the track holds the new content, or it failed
-// before the rename and the track is the original; never anything else, and
-// never a temporary file left behind.
 TEST_F(SaveV2, NoSingleFailureLeavesAMix) {
   ID3Tag track;
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Swept");
-  const std::string saved = expectedSave(track, 4);
-  FaultFileSystem faults;
-  std::vector<int> counts(kFsCallKinds);
-  {
-    ScopedFileSystem scoped(faults);
-    faults.disarm();
-    ASSERT_EQ(0, track.saveV2(false, 4, true, false, 0, nullptr));
-    for (int kind = 0; kind < kFsCallKinds; ++kind) counts[kind] = faults.calls(FsCall(kind));
-  }
-  int runs = 0;
-  for (int kind = 0; kind < kFsCallKinds; ++kind) {
-    for (int nth = 1; nth <= counts[kind]; ++nth) {
-      for (bool partial : {false, true}) {
-        if (partial && FsCall(kind) != FsCall::kWrite && FsCall(kind) != FsCall::kRead &&
-            FsCall(kind) != FsCall::kCopyFileRange) {
-          continue;
-        }
-        testing::writeBytes(track_, original_);
-        LogCapture log;
-        int result = -1;
-        {
-          ScopedFileSystem scoped(faults);
-          faults.arm({FsCall(kind), nth, EIO, partial});
-          result = track.saveV2(false, 4, true, false, 0, nullptr);
-          faults.disarm();
-        }
-        ++runs;
-        const std::string where = std::string(fsCallName(FsCall(kind))) + " #" +
-                                  std::to_string(nth) + (partial ? " partial" : "");
-        const std::string now = testing::readBytes(track_);
-        if (result == 0 || result == ID3Tag::kSaveNotVerified) {
-          EXPECT_TRUE(testing::sameBytes(saved, now)) << where;
-        } else {
-          EXPECT_TRUE(testing::sameBytes(original_, now)) << where << " gave " << result;
-          EXPECT_TRUE(log.has(kSaveError) && log.has(kNote)) << where;
-        }
-        EXPECT_TRUE(testing::leftovers(folder_.path()).empty()) << where;
-      }
-    }
-  }
-  EXPECT_GT(runs, 30);
+  testing::sweepEveryFailure(track_, original_, expectedSave(track, 4), kSaveError,
+                             [&] { return track.saveV2(false, 4, true, false, 0, nullptr); });
+  testing::sweepEveryFailure(track_, original_, testing::mp3Tail(), kRemoveError,
+                             [&] { return track.removeV2(false, true, nullptr); });
 }
 
 // A save killed at a random moment leaves the old or the new file.
@@ -435,10 +444,18 @@ TEST_F(SaveV2, EachFailingStepOfARemovalLeavesTheOriginalUntouched) {
     int code;
     const char* line;
   } cases[] = {
-      {"source open", {FsCall::kOpen, 2, EIO}, ID3Tag::kSaveSourceNotOpened,
+      {"write check",
+       {FsCall::kOpen, 1, EACCES},
+       ID3Tag::kSaveOutputNotOpened,
+       "Failed to open the file '%s' for writing (error: Permission denied)"},
+      {"source open",
+       {FsCall::kOpen, 2, EIO},
+       ID3Tag::kSaveSourceNotOpened,
        "Failed to open the file '%s' for reading to remove the version 2 tag (error: Input/output "
        "error)"},
-      {"temporary file", {FsCall::kOpen, 3, EROFS}, ID3Tag::kSaveOutputNotOpened,
+      {"temporary file",
+       {FsCall::kOpen, 3, EROFS},
+       ID3Tag::kSaveOutputNotOpened,
        "Failed to open the temporary file to remove the version 2 tag (error: Read-only file "
        "system)"},
       {"audio copy", {FsCall::kCopyFileRange, 1, EIO}, ID3Tag::kSaveAudioNotCopied, nullptr},
@@ -460,7 +477,8 @@ TEST_F(SaveV2, EachFailingStepOfARemovalLeavesTheOriginalUntouched) {
     EXPECT_TRUE(log.has(kRemoveError) && log.has(kNote)) << c.step << "\n" << log.all();
     if (c.line != nullptr) {
       std::string line = c.line;
-      if (const std::size_t at = line.find("%s"); at != std::string::npos) line.replace(at, 2, track_);
+      if (const std::size_t at = line.find("%s"); at != std::string::npos)
+        line.replace(at, 2, track_);
       EXPECT_TRUE(log.has(line)) << c.step << "\n" << log.all();
     }
     expectUntouched();
@@ -477,7 +495,8 @@ TEST_F(SaveV2, TagDataFilesKeepTheirV1Block) {
   setNarrow(track.tagdata.title, "Tdf title");
   LogCapture log;
   ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr)) << log.all();
-  EXPECT_TRUE(testing::sameBytes(testing::renderedTag(track, 3) + testing::v1Block("V1 of tdf"), testing::readBytes(tdf)));
+  EXPECT_TRUE(testing::sameBytes(testing::renderedTag(track, 3) + testing::v1Block("V1 of tdf"),
+                                 testing::readBytes(tdf)));
   ASSERT_EQ(0, track.removeV2(false, false, nullptr));
   EXPECT_TRUE(testing::sameBytes(testing::v1Block("V1 of tdf"), testing::readBytes(tdf)));
 }

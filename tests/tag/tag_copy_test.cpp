@@ -51,8 +51,10 @@ TEST(CopyV1ToV2, TrackAndGenreMapping) {
     std::uint8_t track, genre;
     std::uint16_t v2track;
     const char* genreName;
-  } cases[] = {{5, 0, 5, "Blues"}, {255, 79, kUnsetNumber, "Hard Rock"},
-               {0, 80, kUnsetNumber, "Other"}, {1, 255, 1, "Other"}};
+  } cases[] = {{5, 0, 5, "Blues"},
+               {255, 79, kUnsetNumber, "Hard Rock"},
+               {0, 80, kUnsetNumber, "Other"},
+               {1, 255, 1, "Other"}};
   for (const Case& c : cases) {
     ID3Tag tag;
     tag.v1data.track = c.track;
@@ -91,8 +93,10 @@ TEST(CopyV2ToV1, TrackAndGenreMapping) {
     std::uint16_t track;
     const char* genre;
     std::uint8_t v1track, v1genre;
-  } cases[] = {{0, "Folk", 255, 12},          {256, "", 255, 12},
-               {kUnsetNumber, nullptr, 255, 12}, {255, "HARD ROCK", 255, 79},
+  } cases[] = {{0, "Folk", 255, 12},
+               {256, "", 255, 12},
+               {kUnsetNumber, nullptr, 255, 12},
+               {255, "HARD ROCK", 255, 79},
                {1, "Blues", 1, 0}};
   for (const Case& c : cases) {
     ID3Tag tag;
@@ -312,8 +316,7 @@ TEST(CompareV2, ReportsTheFirstDifferingField) {
       {FieldId::kAdvisory, [](ID3Tag& t) { t.tagdata.advisory = 2; }, nullptr},
       {FieldId::kProducedNotice, [](ID3Tag& t) { setText(t.tagdata.producednotice, "X"); },
        nullptr},
-      {FieldId::kMood, [](ID3Tag& t) { setText(t.tagdata.mood, "Sad"); },
-       "Mood: 'Calm' <> 'Sad'"},
+      {FieldId::kMood, [](ID3Tag& t) { setText(t.tagdata.mood, "Sad"); }, "Mood: 'Calm' <> 'Sad'"},
       {FieldId::kIswc, [](ID3Tag& t) { setText(t.tagdata.iswc, "X"); }, nullptr},
       {FieldId::kUfidOwner, [](ID3Tag& t) { setText(t.tagdata.uniqueid.owner, "X"); }, nullptr},
       {FieldId::kUfidData, [](ID3Tag& t) { t.tagdata.uniqueid.data[9] = 'x'; }, nullptr},
