@@ -252,9 +252,7 @@ TEST_F(RewriteFaultTest, NoFailingStepLeavesTheTrackMissingOrPartial) {
           EXPECT_TRUE(content == (saved ? newContent_ : oldContent_))
               << "saved " << saved << ", " << content.size() << " bytes";
           EXPECT_EQ(listFolder(dir_ / "music"), std::vector<std::string>{"track.mp3"});
-          if (call != FsCall::kFchmod) {
-            EXPECT_EQ(modeOf(track_), 0640u);
-          }
+          EXPECT_EQ(modeOf(track_), 0640u);
           // The trash holds a copy and its info together, or neither.
           std::vector<std::string> infos;
           for (const std::string& name : listFolder(dir_ / "data/Trash/files")) {
