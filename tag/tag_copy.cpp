@@ -43,12 +43,14 @@ std::uint16_t numberFrom(std::uint16_t value) { return value == 0 ? kUnsetNumber
 V1NamingFallback::V1NamingFallback(ID3Tag& track) : track_(track) {
   if (track.tagdata.enabled || !track.v1data.enabled) return;
   formerV2Changed_ = track.v2changed;
+  formerV2_ = std::make_unique<TagData>(track.tagdata.clone());
   track.copyV1ToV2();
   active_ = true;
 }
 
 V1NamingFallback::~V1NamingFallback() {
   if (!active_) return;
+  track_.tagdata = std::move(*formerV2_);
   track_.tagdata.enabled = false;
   track_.v2changed = formerV2Changed_;
 }

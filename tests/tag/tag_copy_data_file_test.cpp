@@ -166,11 +166,12 @@ TEST_F(TagDataFile, ImportingAnExportGivesTheSameTags) {
   EXPECT_EQ(0, back.compareV2(source, 3));
 }
 
-TEST(V1NamingFallback, CopiesForTheNamingAndRestoresTheFlags) {
+TEST(V1NamingFallback, CopiesForTheNamingAndRestoresTheV2Fields) {
   ID3Tag track;
   track.v1data.enabled = true;
   std::strcpy(track.v1data.title, "From V1");
   track.v2changed = false;
+  setFromCommandLine(track.tagdata.album, "Kept album");
   {
     V1NamingFallback fallback(track);
     EXPECT_TRUE(fallback.active());
@@ -179,6 +180,9 @@ TEST(V1NamingFallback, CopiesForTheNamingAndRestoresTheFlags) {
   }
   EXPECT_FALSE(track.tagdata.enabled);
   EXPECT_FALSE(track.v2changed);
+  // The V1 values do not stay behind in the unused V2 fields.
+  EXPECT_EQ(nullptr, track.tagdata.title.data);
+  EXPECT_STREQ("Kept album", track.tagdata.album.narrow());
 
   ID3Tag v2;
   v2.tagdata.enabled = true;
