@@ -13,6 +13,7 @@
 #include "support/fault_file_system.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
+#include "tests/support/read_only_path.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/tag/save_v2_fixture.h"
 
@@ -408,18 +409,22 @@ TEST_F(SaveV2, AKilledSaveLeavesTheOldOrTheNewFile) {
 }
 
 TEST_F(SaveV2, ARealReadOnlyFolderOrFileFailsCleanly) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores permission bits (the seam cases cover it)";
   ID3Tag track;
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Never");
-  chmod(folder_.path().c_str(), 0555);
   LogCapture log;
-  EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2(false, 3, false, false, 0, nullptr));
-  chmod(folder_.path().c_str(), 0755);
+  {
+    testing::ReadOnlyPath readOnly(folder_.path());
+    if (!readOnly.effective()) GTEST_SKIP() << "cannot make a folder read-only here";
+    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2(false, 3, false, false, 0, nullptr));
+  }
   expectUntouched();
-  chmod(track_.c_str(), 0440);
-  EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2(false, 3, false, false, 0, nullptr));
-  EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.removeV2(false, false, nullptr));
+  {
+    testing::ReadOnlyPath readOnly(track_);
+    ASSERT_TRUE(readOnly.effective());
+    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2(false, 3, false, false, 0, nullptr));
+    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.removeV2(false, false, nullptr));
+  }
   EXPECT_TRUE(testing::sameBytes(original_, testing::readBytes(track_)));
 }
 
