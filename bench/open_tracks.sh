@@ -15,9 +15,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/bench"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 2 --target tagwr_mpeg tagwr_support >/dev/null
+cmake --build "$build" -j 2 --target tagwr_tag tagwr_mpeg tagwr_support >/dev/null
 c++ -std=c++20 -O2 -I"$root" "$root/bench/open_tracks.cpp" \
-  "$build/libtagwr_mpeg.a" "$build/libtagwr_support.a" -o "$build/open_tracks"
+  "$build/libtagwr_tag.a" "$build/libtagwr_mpeg.a" "$build/libtagwr_support.a" -o "$build/open_tracks"
 
 folder=${1:-}
 cleanup=

@@ -26,8 +26,11 @@ bool fail(const std::string& temporary, const std::string& original, int error) 
 
 // Hands the original's owner, group and permission bits to the copy. Owner
 // and group are given where the process may (normally only root may give a
-// file away); a failure there is not an error.
-void copyOwnership(File& copy, const struct stat& status, const std::string& original) {
+// file away); a failure there is not an error. Failing to copy the permission
+// bits is: the copy would reach the track's name with the default bits, which
+// may be wider than the original's (a private 0600 track readable by all).
+// Returns 0, or the error number of the failed fchmod.
+int copyOwnership(File& copy, const struct stat& status, const std::string& original) {
   struct stat own {};
   if (fileSystem().fstat(copy.fd(), &own) == 0 &&
       (own.st_uid != status.st_uid || own.st_gid != status.st_gid)) {
@@ -38,10 +41,13 @@ void copyOwnership(File& copy, const struct stat& status, const std::string& ori
   }
   // After fchown, which may have cleared the set-id bits.
   if (fileSystem().fchmod(copy.fd(), status.st_mode & 07777) != 0) {
-    logMessage(kLogWarning,
+    int error = errno;
+    logMessage(kLogError,
                "Failed to give the updated file '%s' the permissions of the original (%d)",
-               original.c_str(), errno);
+               original.c_str(), error);
+    return error;
   }
+  return 0;
 }
 
 // Makes the rename itself durable; a failure here changes nothing on disk.
@@ -65,7 +71,9 @@ bool replaceOriginal(const std::string& temporary, const std::string& original, 
   // replaced, since its permissions would be lost.
   struct stat status {};
   if (fileSystem().stat(original.c_str(), &status, true) == 0) {
-    copyOwnership(copy, status, original);
+    if (int error = copyOwnership(copy, status, original); error != 0) {
+      return fail(temporary, original, error);
+    }
   } else if (errno != ENOENT) {
     return fail(temporary, original, errno);
   }

@@ -8,6 +8,7 @@
 // objects. It is not copyable and not meant to be shared between threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -113,6 +114,86 @@ class ID3Tag : public Tag {
   //   copying and comparison: importFrom, copyV1ToV2, copyV2ToV1, compareV2
   //   desktop helpers:        reload, clearTags
 
+  // ---- ID3v2 writing, copying, comparison and saving ---------------------
+  // (tag/id3v2_write*, tag/tag_copy*, tag/tag_compare*, tag/save_v2*)
+
+  // A copy made the way the desktop application makes one: a new object of
+  // the same file type that imports everything of `other` (importFrom with
+  // `all`). Path, audio information, user texts, retained frames and the
+  // fields an import leaves out are not copied.
+  ID3Tag(const ID3Tag& other);
+
+  // 4 when a field that only an ID3v2.4 tag carries is set (record time,
+  // release time, mood, produced notice), else 3.
+  int autoVersion() const;
+
+  // Writes `tagdata` as one ID3v2 tag at the current position of `file`:
+  // header, frames in the fixed order, padding to a multiple of 128 bytes
+  // (10 to 137 bytes), synchsafe size. `version` 2 or less means
+  // autoVersion(), above 4 means 4. `trim` removes white space around the
+  // text of "T" frames; `replaceMode` 1 or 2 also writes user texts and
+  // retained frames. Returns the tag length (header + frames + padding) with
+  // the position just after the padding, or 0 on failure.
+  std::uint32_t writeV2(File& file, int version, bool trim, int replaceMode) const;
+
+  // ID3v1 values into the ID3v2 fields (8-bit texts, year, track, genre name);
+  // sets tagdata.enabled and v2changed.
+  void copyV1ToV2();
+  // ID3v2 values reduced to printable ASCII and cut to the ID3v1 widths,
+  // track, genre index; sets v1data.enabled and v1changed.
+  void copyV2ToV1();
+  // Merges the tags of `source` into this track as deep copies keeping each
+  // text's 8-bit or Unicode form; the four switches choose title, track,
+  // composer and original artist and are ignored with `all`.
+  void importFrom(const ID3Tag& source, bool all, bool title, bool track, bool composer,
+                  bool origArtist);
+  // 0 when the V2 data of both tracks agree, else 103 + the FieldId of the
+  // first differing field. Record and release times count only when
+  // `version` is above 3.
+  int compareV2(const ID3Tag& other, int version) const;
+
+  // Result codes of saveV2 and removeV2.
+  enum SaveResult : int {
+    kSaved = 0,
+    kSaveNoPath = 1,
+    kSaveSourceNotOpened = 2,
+    kSaveOutputNotOpened = 3,
+    kSaveAudioNotCopied = 4,
+    kSaveTagNotWritten = 5,  // also: AIFF chunks not copied, unexpected failure
+    kSaveAiffTagNotWritten = 6,
+    kSaveNotVerified = 7,
+    kSaveNotReplaced = 8,
+  };
+
+  // Rewrites the track with a new ID3v2 tag in front of the audio (MP3) or as
+  // its "ID3 " chunk (AIFF), through a temporary file beside the track or
+  // into `outPath` (null, or the track path ignoring case: the track itself),
+  // then reads the tag back and compares. `version` 0 is automatic;
+  // `replaceMode` above 2 counts as 0. Until the replacement the original is
+  // never opened for writing; every earlier failure leaves it byte for byte
+  // as it was. Returns a SaveResult.
+  int saveV2(bool trash, int version, bool keepDates, bool trim, int replaceMode,
+             const char* outPath);
+  // Rewrites the track (or `path`) without its ID3v2 tag. Returns a
+  // SaveResult (0, 1, 2, 3, 4, 5 or 8).
+  int removeV2(bool trash, bool keepDates, const char* path);
+  // ---- end of ID3v2 writing, copying, comparison and saving ---------------
+
+  // ---- ID3v2 reading (tag/id3v2_read*.cpp) ----
+  // Reads the ID3v2 tag of `length` bytes at `buffer`, header included, into
+  // `tagdata`, which the caller has emptied, and sets `version` to the major
+  // version (2.2 to 2.4; later versions are read with the 2.4 rules). Each
+  // field takes the first frame that carries it (track and set numbers, year
+  // and timestamps the last); frames without a field are kept in `privdata`
+  // or dropped as `tagtype` says. With `allowUnicode` false every Unicode
+  // text is reduced to 8-bit. Reading stops at the first damaged frame and
+  // keeps what was read; problems are logged, never returned: the result is
+  // always true. Sets `v2loaded` unless `buffer` holds no complete header or
+  // the frame layout could not be confirmed after a frame with a plain
+  // (non-synchsafe) 2.4 size.
+  bool readV2(const std::uint8_t* buffer, std::size_t length, bool allowUnicode);
+  // ---- end of ID3v2 reading ----
+
   // ---- ID3v1 and APE tags (tag/id3v1.cpp, tag/ape_tag.cpp) ----
   // Result codes: V1Result in tag/id3v1.h. A null `path` means the track's
   // own path. Writing, saving and removing apply to MP3 tracks only.
@@ -143,6 +224,27 @@ class ID3Tag : public Tag {
   // 103, album 104, artist 105, comment 106, year 107, track 108, genre 110.
   int compareV1(const ID3Tag& other) const;
   // ---- end of ID3v1 and APE tags ----
+
+  // ---- Track opening (tag/track_open*.cpp) ----
+  // Opens the track at `path`: the type from the extension (".mp3", ".aif*",
+  // ".tdf"; any other path gives false without a message), the content
+  // check, then both tags and the audio information; `path` is stored once
+  // the content check has passed. With `checkWritable`, `readonly` comes
+  // from a write check, otherwise it stays true. `scanMode` goes to the MPEG
+  // scan (2 = quick). `progress` (may be null) hears "Starting..." 0,
+  // "Loading V1..." 20, "Loading V2..." 40, "Parsing..." 70, "Finished" 90.
+  // Returns the result of the audio scan for MP3, of reading the sound
+  // format for AIFF, and false for a tag data file and on every failure
+  // (logged); callers that only need the tags look at v1loaded/v2loaded.
+  bool open(const char* path, int scanMode, ProgressCallback progress, bool checkWritable);
+  // Opens the track again from its own path with the write check, a full
+  // scan and no progress. False when that fails; otherwise clears both
+  // changed flags and returns true for MP3 and AIFF tracks.
+  bool reload();
+  // Clears the ID3v1 values and `tagdata` as opening does, and with
+  // `withAudio` also the audio information.
+  void clearTags(bool withAudio);
+  // ---- end of track opening ----
 
   V1Tag v1data;
   bool v1loaded = false;

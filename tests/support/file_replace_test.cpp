@@ -12,6 +12,7 @@
 #include "support/fault_file_system.h"
 #include "support/file_copy.h"
 #include "support/file_dates.h"
+#include "support/read_only_path.h"
 #include "support/scratch_folder.h"
 #include "support/temp_file.h"
 
@@ -51,44 +52,7 @@ class ScopedDataHome {
   bool hadValue_ = false;
 };
 
-// Makes a folder refuse new entries: immutable where the process may set
-// that (root ignores permission bits), else mode 0555. Undone on scope exit.
-class ReadOnlyFolder {
- public:
-  explicit ReadOnlyFolder(const std::string& path) : path_(path) {
-    immutable_ = setFlag(true);
-    if (!immutable_) chmod(path_.c_str(), 0555);
-  }
-  ~ReadOnlyFolder() {
-    if (immutable_) setFlag(false);
-    chmod(path_.c_str(), 0700);
-  }
-  // False when neither way works (root on a file system without the flag).
-  bool effective() const {
-    std::string probe = path_ + "/.probe";
-    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return true;
-    close(fd);
-    unlink(probe.c_str());
-    return false;
-  }
-
- private:
-  bool setFlag(bool on) {
-    int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
-  }
-  std::string path_;
-  bool immutable_ = false;
-};
+using testing::ReadOnlyPath;
 
 TEST(ReplaceOriginal, NewContentTakesTheOriginalsPermissions) {
   ScratchFolder dir;
@@ -252,9 +216,7 @@ TEST_F(RewriteFaultTest, NoFailingStepLeavesTheTrackMissingOrPartial) {
           EXPECT_TRUE(content == (saved ? newContent_ : oldContent_))
               << "saved " << saved << ", " << content.size() << " bytes";
           EXPECT_EQ(listFolder(dir_ / "music"), std::vector<std::string>{"track.mp3"});
-          if (call != FsCall::kFchmod) {
-            EXPECT_EQ(modeOf(track_), 0640u);
-          }
+          EXPECT_EQ(modeOf(track_), 0640u);
           // The trash holds a copy and its info together, or neither.
           std::vector<std::string> infos;
           for (const std::string& name : listFolder(dir_ / "data/Trash/files")) {
@@ -273,7 +235,7 @@ TEST(RewriteReadOnlyFolder, FailsCleanly) {
   std::string track = dir / "music/track.mp3";
   std::string old = std::string(kOldHead, 'o') + "audio";
   writeBytes(track, old);
-  ReadOnlyFolder readOnly(dir / "music");
+  ReadOnlyPath readOnly(dir / "music");
   if (!readOnly.effective()) {
     GTEST_SKIP() << "cannot make a folder read-only here";
   }
@@ -291,7 +253,7 @@ TEST(RewriteReadOnlyFolder, FolderLockedAfterTheCopyWasWritten) {
   ASSERT_TRUE(temp.file().writeAll("NEW", 3));
   LogCapture log;
   {
-    ReadOnlyFolder readOnly(dir / "music");
+    ReadOnlyPath readOnly(dir / "music");
     if (!readOnly.effective()) {
       GTEST_SKIP() << "cannot make a folder read-only here";
     }
