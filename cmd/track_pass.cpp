@@ -1,10 +1,290 @@
 #include "cmd/track_pass.h"
 
-namespace tagwr {
+#include <cstdio>
 
-// The per-track update pipeline (report, stream check, exports, removal,
-// copy, import, MPEG values, field update, save, renaming) runs here. Until it
-// is built a pass leaves the track alone and succeeds.
-TrackPassResult processTrack(const ToolOptions&, const std::string&) { return {}; }
+#include "cmd/pipeline_export.h"
+#include "cmd/pipeline_fields.h"
+#include "cmd/pipeline_options.h"
+#include "cmd/pipeline_stream.h"
+#include "cmd/pipeline_track.h"
+#include "cmd/report.h"
+#include "exchange/csv_export.h"
+#include "exchange/file_naming.h"
+#include "exchange/picture_file.h"
+#include "exchange/xml_export.h"
+#include "support/file_copy.h"
+#include "support/path.h"
+#include "tag/file_type.h"
+#include "tag/save_v2_steps.h"
+
+namespace tagwr {
+namespace {
+
+// What follows a step: the end of the pass, or the renaming step.
+enum class Next { kEnd, kRename };
+
+// Channel code of -mchn: 1 mono, 2 stereo (stereo, joint stereo, dual
+// channel), 3 multi-channel, 4 unknown.
+int channelCode(std::uint8_t channelMode) {
+  if (channelMode == 3) return 1;
+  if (channelMode <= 2) return 2;
+  if (channelMode == 4) return 3;
+  return 4;
+}
+
+// One pass over one track. `path_` is the file the pass works on: the track,
+// or its copy made for -out.
+class Pass {
+ public:
+  Pass(const ToolOptions& options, const std::string& path)
+      : o_(options), track_(path), path_(path), verbose_(options.verbosity > 0) {}
+
+  TrackPassResult run() {
+    if (fileTypeFromPath(track_) == TrackFileType::None) {
+      std::printf("File type is not supported for %s\n", track_.c_str());
+      return result_;
+    }
+    if (work() == Next::kRename) renameStep();
+    return result_;
+  }
+
+ private:
+  Next work() {
+    if (o_.displayTags > 0 || o_.displayInfo > 0 || o_.displayImages > 0) {
+      // -m alone scans the whole stream; "novbr" asks for speed, and the tags
+      // and images alone need no exact length.
+      const bool quick = o_.displayInfo == 0 || o_.noVbr > 0;
+      return report(o_.displayTags > 0, o_.displayInfo > 0, quick, o_.displayImages > 0);
+    }
+    if (o_.streamCheck > 0) {
+      result_.status = checkStream(track_, o_.streamCheck == ToolOptions::kCheckAndFix);
+      return Next::kRename;
+    }
+    if (o_.exportFile) {
+      result_.status = exportTagDataFile(o_, track_, *o_.exportFile);
+      return Next::kEnd;
+    }
+    if (o_.csvFile) return exportStep("Exporting CSV tag data to: %s\n\n", *o_.csvFile);
+    if (o_.xmlFile) return exportStep("Exporting XML tag data to: %s\n\n", *o_.xmlFile);
+    if (o_.imageExportFile) return exportStep(nullptr, *o_.imageExportFile);
+    if (!hasUpdateWork(o_)) {
+      if (o_.renameMode == 0) return report(true, true, true, false);
+      return Next::kRename;
+    }
+    return update();
+  }
+
+  // The report reads the track without the write check. A track that
+  // cannot be read fails the pass.
+  Next report(bool tags, bool info, bool quick, bool images) {
+    std::unique_ptr<ID3Tag> track =
+        openPassTrack(o_, track_, quick ? kQuickScan : kFullScan, false);
+    if (track == nullptr) {
+      std::printf("Failed to read the information from the file '%s'.\n", track_.c_str());
+      result_.status = kTrackOpenFailed;
+    } else {
+      ReportOptions report;
+      report.showTags = tags;
+      report.showInfo = info;
+      report.quickScan = quick;
+      report.showImages = images;
+      report.ignoreAiffCorruption = o_.ignoreAiffCorruption > 0;
+      printTrackReport(*track, report, stdout);
+    }
+    return Next::kRename;
+  }
+
+  // CSV, XML and picture export: each reads the track and returns its own
+  // status.
+  Next exportStep(const char* announcement, const std::string& file) {
+    if (verbose_) {
+      if (announcement != nullptr) {
+        std::printf(announcement, file.c_str());
+      } else {
+        std::printf("Exporting tag image%s to: %s\n\n", o_.imageExportAll > 0 ? "s" : "",
+                    file.c_str());
+      }
+    }
+    std::unique_ptr<ID3Tag> track = openPassTrack(o_, track_, kFullScan, false);
+    if (track == nullptr) {
+      result_.status = kTrackOpenFailed;
+    } else if (o_.csvFile) {
+      result_.status = exportCsv(*track, file, o_.csvVersion);
+    } else if (o_.xmlFile) {
+      result_.status = exportXml(*track, file, o_.xmlVersion, o_.xmlNoImages == 0);
+    } else {
+      result_.status = exportPictures(*track, file, o_.imageExportAll > 0);
+    }
+    return Next::kEnd;
+  }
+
+  Next update() {
+    if (verbose_) {
+      std::printf("Updating the %s tag information for '%s'\n", "ID3",
+                  pathFileName(track_).c_str());
+    }
+    if (o_.outputFile && !startOutputCopy(*o_.outputFile)) return Next::kEnd;
+    std::unique_ptr<ID3Tag> track = openPassTrack(o_, path_);
+    if (track == nullptr) {
+      result_.status = kTrackOpenFailed;
+      return Next::kEnd;
+    }
+    if (o_.removeV1 > 0 || o_.removeV2 > 0) {
+      remove(*track);
+      return Next::kEnd;
+    }
+    if (o_.copyV1ToV2 > 0 || o_.copyV2ToV1 > 0) {
+      copyBetweenTags(*track);
+    } else if (o_.importFile) {
+      if (!import(*track)) return Next::kEnd;
+    } else if (showsMpegValues(o_)) {
+      printMpegValues(*track);
+      result_.stopRun = true;
+      return Next::kEnd;
+    } else {
+      result_.status = applyFieldOptions(o_, *track);
+    }
+    save(*track);
+    return Next::kRename;
+  }
+
+  // -out: the pass goes on with a copy of the track under the output name.
+  // An output name that is the track itself updates the track in place;
+  // copying a file onto itself would empty it.
+  bool startOutputCopy(const std::string& output) {
+    if (sameFile(track_, output)) return true;
+    if (fileTypeFromPath(output) == TrackFileType::None) {
+      std::printf("File type is not supported for %s\n", output.c_str());
+      result_.status = kTrackOpenFailed;
+      return false;
+    }
+    const int copied = copyFile(track_, output);
+    if (copied != kCopyDone) {
+      std::printf("Failed to create the output file '%s' (%d)\n", output.c_str(), copied);
+      result_.status = kTrackOpenFailed;
+      return false;
+    }
+    path_ = output;
+    return true;
+  }
+
+  void remove(ID3Tag& track) {
+    bool failed = false;
+    // With -rmape an APE tag goes even when no ID3v1 block follows it.
+    if (o_.removeV1 > 0 && (track.v1loaded || (o_.removeApe > 0 && track.ismp3))) {
+      const int removed = track.removeV1(o_.removeApe > 0, o_.keepDates > 0, nullptr);
+      if (removed != 0) {
+        std::printf("Failed to remove the V1 tag data for '%s' (%d)\n", path_.c_str(), removed);
+        failed = true;
+      }
+    }
+    if (o_.removeV2 > 0 && track.v2loaded) {
+      const int removed = track.removeV2(o_.trash > 0, o_.keepDates > 0, nullptr);
+      if (removed != 0) {
+        std::printf("Failed to remove the V2 tag data for '%s' (%d)\n", path_.c_str(), removed);
+        failed = true;
+      }
+    }
+    if (failed) {
+      result_.status = kTrackUpdateFailed;
+    } else if (verbose_) {
+      std::puts("Successfully removed the ID3 tag information");
+    }
+  }
+
+  void copyBetweenTags(ID3Tag& track) {
+    if (o_.copyV1ToV2 > 0 && track.v1loaded) {
+      track.copyV1ToV2();
+    } else if (o_.copyV2ToV1 > 0 && track.v2loaded) {
+      track.copyV2ToV1();
+    }
+    if (verbose_) {
+      const bool toV2 = o_.copyV1ToV2 > 0;
+      std::printf("Copied ID3 tag information from V%c to V%c\n", toV2 ? '1' : '2',
+                  toV2 ? '2' : '1');
+    }
+  }
+
+  // False (the pass ends with status 1) when the source holds no tag data.
+  bool import(ID3Tag& track) {
+    const std::string& file = *o_.importFile;
+    if (verbose_) std::printf("Importing tag data from: %s\n", file.c_str());
+    ID3Tag source;
+    source.ignoreaiffcorruption = true;
+    source.open(file.c_str(), kFullScan, nullptr, true);
+    if (!source.v1loaded && !source.v2loaded) {
+      std::printf("Failed to import the tag data from '%s'\n", file.c_str());
+      result_.status = kTrackOpenFailed;
+      return false;
+    }
+    track.importFrom(source, o_.importAll > 0, false, false, false, false);
+    // Only an MP3 track has an ID3v1 tag to save.
+    track.setChanged(track.ismp3, true);
+    return true;
+  }
+
+  void printMpegValues(const ID3Tag& track) {
+    if (o_.showLength > 0) std::printf("%lld\n", static_cast<long long>(track.seconds));
+    if (o_.showBitRate > 0) std::printf("%d\n", static_cast<int>(track.kbps * 1000));
+    if (o_.showFrequency > 0) {
+      std::printf("%lld\n", static_cast<long long>(track.frequencyHz()));
+    }
+    if (o_.showChannels > 0) std::printf("%d\n", channelCode(track.channelmode));
+  }
+
+  void save(ID3Tag& track) {
+    if (!track.v1changed && !track.v2changed) {
+      std::printf("No changes are required for track '%s'\n", path_.c_str());
+      return;
+    }
+    bool failed = false;
+    if (track.v1changed) {
+      const int saved = track.saveV1(o_.removeApe > 0, o_.keepDates > 0, o_.trim > 0, nullptr);
+      if (saved != 0) {
+        std::printf("Failed to update the V1 tag data for '%s' (%d)\n", path_.c_str(), saved);
+        failed = true;
+      }
+    }
+    if (track.v2changed) {
+      const int saved = track.saveV2(o_.trash > 0, o_.writeVersion, o_.keepDates > 0, o_.trim > 0,
+                                     o_.replaceMode, nullptr);
+      if (saved != 0) {
+        std::printf("Failed to update the V2 tag data for '%s' (%d)\n", path_.c_str(), saved);
+        failed = true;
+      }
+    }
+    if (failed) {
+      result_.status = kTrackUpdateFailed;
+    } else if (verbose_) {
+      std::printf("Successfully updated the %s tag information\n", "ID3");
+    }
+  }
+
+  void renameStep() {
+    if (o_.renameMode == 0 || result_.status != kTrackOk) return;
+    std::unique_ptr<ID3Tag> track = openPassTrack(o_, path_);
+    if (track == nullptr) {
+      result_.status = kTrackOpenFailed;
+      return;
+    }
+    const char* format = o_.renameFormat ? o_.renameFormat->c_str() : nullptr;
+    if (!renameTrack(*track, true, false, o_.folder > 0, o_.renameMode == ToolOptions::kRenameUtf8,
+                     format)) {
+      result_.status = kTrackRenameFailed;
+    }
+  }
+
+  const ToolOptions& o_;
+  const std::string track_;  // the track as listed
+  std::string path_;         // the file being updated
+  const bool verbose_;
+  TrackPassResult result_;
+};
+
+}  // namespace
+
+TrackPassResult processTrack(const ToolOptions& options, const std::string& path) {
+  return Pass(options, path).run();
+}
 
 }  // namespace tagwr

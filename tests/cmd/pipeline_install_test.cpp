@@ -27,7 +27,7 @@ std::string buildTree() {
 TEST(PipelineInstall, InstallsProgramManualPageAndCompletion) {
   TempFolder prefix;
   ASSERT_TRUE(prefix.ok());
-  const cmdtest::Run install =
+  const cmdtest::ProcessRun install =
       cmdtest::runProgram({"cmake", "--install", buildTree(), "--prefix", prefix.path()});
   ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
 
@@ -42,8 +42,8 @@ TEST(PipelineInstall, InstallsProgramManualPageAndCompletion) {
   EXPECT_NE(completion.find("complete "), std::string::npos);
 
   // The installed program runs.
-  const cmdtest::Run version = cmdtest::runProgram({prefix.file("bin/tagwrcmd"), "-ver"},
-                                                   {{"TAGWR_LOG", prefix.file("tagwr.log")}});
+  const cmdtest::ProcessRun version = cmdtest::runProgram(
+      {prefix.file("bin/tagwrcmd"), "-ver"}, {{"TAGWR_LOG", prefix.file("tagwr.log")}});
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_NE(version.out.find("Tagwright version: 1.27.46"), std::string::npos);
 }

@@ -15,7 +15,7 @@
 
 namespace tagwr::cmdtest {
 
-struct Run {
+struct ProcessRun {
   int exitStatus = -1;  // -1 when the program did not exit normally
   std::string out;
   std::string err;
@@ -23,10 +23,11 @@ struct Run {
 
 // Runs `argv` (argv[0] looked up in PATH) in `folder` (empty: the current
 // folder) with `environment` added, and collects both output streams.
-inline Run runProgram(const std::vector<std::string>& argv,
-                      const std::vector<std::pair<std::string, std::string>>& environment = {},
-                      const std::string& folder = "") {
-  Run run;
+inline ProcessRun runProgram(
+    const std::vector<std::string>& argv,
+    const std::vector<std::pair<std::string, std::string>>& environment = {},
+    const std::string& folder = "") {
+  ProcessRun run;
   int outPipe[2];
   int errPipe[2];
   if (argv.empty() || pipe2(outPipe, O_CLOEXEC) != 0) return run;
