@@ -7,14 +7,14 @@
 #include <string>
 
 #include "cmd/tool_options.h"
+#include "mpeg/track_info.h"
 #include "tag/id3_tag.h"
 
 namespace tagwr {
 
-// Scan modes of the audio scan: the whole stream, or VBR detection given up
-// after the first 1000 frames.
+// Scan mode of the audio scan that walks the whole stream; the quick mode is
+// kQuickScanMode.
 inline constexpr int kFullScan = 0;
-inline constexpr int kQuickScan = 2;
 
 // The track at `path` opened with `scanMode`, or null when it cannot be
 // opened. `checkWritable` runs the write check; steps that only read the

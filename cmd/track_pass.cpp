@@ -64,9 +64,9 @@ class Pass {
       result_.status = exportTagDataFile(o_, track_, *o_.exportFile);
       return Next::kEnd;
     }
-    if (o_.csvFile) return exportStep("Exporting CSV tag data to: %s\n\n", *o_.csvFile);
-    if (o_.xmlFile) return exportStep("Exporting XML tag data to: %s\n\n", *o_.xmlFile);
-    if (o_.imageExportFile) return exportStep(nullptr, *o_.imageExportFile);
+    if (o_.csvFile) return exportStep(Export::kCsv, *o_.csvFile);
+    if (o_.xmlFile) return exportStep(Export::kXml, *o_.xmlFile);
+    if (o_.imageExportFile) return exportStep(Export::kPictures, *o_.imageExportFile);
     if (!hasUpdateWork(o_)) {
       if (o_.renameMode == 0) return report(true, true, true, false);
       return Next::kRename;
@@ -78,7 +78,7 @@ class Pass {
   // cannot be read fails the pass.
   Next report(bool tags, bool info, bool quick, bool images) {
     std::unique_ptr<ID3Tag> track =
-        openPassTrack(o_, track_, quick ? kQuickScan : kFullScan, false);
+        openPassTrack(o_, track_, quick ? kQuickScanMode : kFullScan, false);
     if (track == nullptr) {
       std::printf("Failed to read the information from the file '%s'.\n", track_.c_str());
       result_.status = kTrackOpenFailed;
@@ -96,21 +96,22 @@ class Pass {
 
   // CSV, XML and picture export: each reads the track and returns its own
   // status.
-  Next exportStep(const char* announcement, const std::string& file) {
+  enum class Export { kCsv, kXml, kPictures };
+  Next exportStep(Export kind, const std::string& file) {
     if (verbose_) {
-      if (announcement != nullptr) {
-        std::printf(announcement, file.c_str());
-      } else {
-        std::printf("Exporting tag image%s to: %s\n\n", o_.imageExportAll > 0 ? "s" : "",
-                    file.c_str());
+      const char* target = file.c_str();
+      if (kind == Export::kCsv) std::printf("Exporting CSV tag data to: %s\n\n", target);
+      if (kind == Export::kXml) std::printf("Exporting XML tag data to: %s\n\n", target);
+      if (kind == Export::kPictures) {
+        std::printf("Exporting tag image%s to: %s\n\n", o_.imageExportAll > 0 ? "s" : "", target);
       }
     }
     std::unique_ptr<ID3Tag> track = openPassTrack(o_, track_, kFullScan, false);
     if (track == nullptr) {
       result_.status = kTrackOpenFailed;
-    } else if (o_.csvFile) {
+    } else if (kind == Export::kCsv) {
       result_.status = exportCsv(*track, file, o_.csvVersion);
-    } else if (o_.xmlFile) {
+    } else if (kind == Export::kXml) {
       result_.status = exportXml(*track, file, o_.xmlVersion, o_.xmlNoImages == 0);
     } else {
       result_.status = exportPictures(*track, file, o_.imageExportAll > 0);
@@ -209,9 +210,12 @@ class Pass {
   bool import(ID3Tag& track) {
     const std::string& file = *o_.importFile;
     if (verbose_) std::printf("Importing tag data from: %s\n", file.c_str());
+    // The source is only read: no write check. Whatever open() returns, the
+    // source is usable when it carries either tag (a tag data file has no
+    // audio to scan).
     ID3Tag source;
     source.ignoreaiffcorruption = true;
-    source.open(file.c_str(), kFullScan, nullptr, true);
+    source.open(file.c_str(), kFullScan, nullptr, false);
     if (!source.v1loaded && !source.v2loaded) {
       std::printf("Failed to import the tag data from '%s'\n", file.c_str());
       result_.status = kTrackOpenFailed;
