@@ -85,7 +85,7 @@ int copyToTrash(const std::string& path) {
     std::string infoPath = pathJoin(info, candidate + ".trashinfo");
     std::string copyPath = pathJoin(files, candidate);
 
-    // Creating the info file claims the name, as the Trash specification asks.
+    // Creating the info file claims the name, as the freedesktop.org trash layout asks.
     File infoFile;
     if (!infoFile.open(infoPath, O_WRONLY | O_CREAT | O_EXCL, 0600)) {
       if (infoFile.error() == EEXIST) continue;

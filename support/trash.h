@@ -1,4 +1,4 @@
-// The user's trash as the freedesktop.org Trash specification lays it out:
+// The user's trash as the freedesktop.org trash layout describes it:
 // a copy of a file goes to "files/<name>" and its origin and time to
 // "info/<name>.trashinfo", where <name> is the file's name made unique with
 // the "-N" rule of uniqueName.

@@ -94,14 +94,14 @@ TEST(FrameHeader, FrameLengths) {
 }
 
 TEST(FrameHeader, TestBuilderAgreesWithDecoder) {
-  test::FrameSpec spec;
-  spec.version = 2;
-  spec.kbps = 64;
-  spec.hz = 22050;
-  spec.padding = true;
-  spec.mode = 3;
-  spec.copyrighted = true;
-  FrameHeader h = decodeFrameHeader(test::headerWord(spec));
+  test::FrameSpec shape;
+  shape.version = 2;
+  shape.kbps = 64;
+  shape.hz = 22050;
+  shape.padding = true;
+  shape.mode = 3;
+  shape.copyrighted = true;
+  FrameHeader h = decodeFrameHeader(test::headerWord(shape));
   EXPECT_EQ(h.version, 2);
   EXPECT_EQ(h.layer, kLayerIII);
   EXPECT_EQ(bitRateKbps(h.version, h.layer, h.bitrateIndex), 64u);
@@ -110,7 +110,7 @@ TEST(FrameHeader, TestBuilderAgreesWithDecoder) {
   EXPECT_EQ(h.channelMode, 3u);
   EXPECT_TRUE(h.copyrighted);
   EXPECT_FALSE(h.original);
-  EXPECT_EQ(test::frameLength(spec), 209u);
+  EXPECT_EQ(test::frameLength(shape), 209u);
 }
 
 }  // namespace
