@@ -64,6 +64,23 @@ TEST_F(PipelineWork, DisplayAndReportsReadWithoutChanging) {
   }
 }
 
+// -m alone walks the whole stream; with "novbr" the walk stops after 1000
+// frames of one bit rate. A rate change after frame 1100 tells them apart.
+TEST_F(PipelineWork, TrackInformationScansTheWholeStreamUnlessNovbr) {
+  std::string stream = cmdtest::mpegFrames(1100);
+  for (int i = 0; i < 200; ++i) {
+    std::string frame(208, '\0');  // 64 kbit/s
+    frame.replace(0, 4, "\xFF\xFB\x50\xC0");
+    stream += frame;
+  }
+  write("vbr.mp3", stream);
+  ProcessRun run = tool({"-m", "vbr.mp3"});
+  EXPECT_NE(run.out.find(" Bitrate: 118 kbps (VBR average)\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" Frames: 1300\n"), std::string::npos);
+  run = tool({"-m", "novbr", "vbr.mp3"});
+  EXPECT_NE(run.out.find(" Bitrate: 128 kbps (CBR quick)\n"), std::string::npos) << run.out;
+}
+
 TEST_F(PipelineWork, UnreadableTracksFailTheirPass) {
   write("text.mp3", std::string(4096, 'x'));
   write("notes.txt", "plain text");
