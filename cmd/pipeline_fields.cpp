@@ -83,9 +83,8 @@ int applyFieldOptions(const ToolOptions& o, ID3Tag& track, std::FILE* out) {
   applyText(d.origArtist, o.origArtist);
   applyLatin1(d.encodedBy, o.encodedBy);
   applyLatin1(d.url, o.url);
-  // The delete form of -cl sets the flag as well; the usage text lists cl
-  // among the fields that have no delete option.
-  if (o.compilation != -1) d.compilation = true;
+  // -cl sets the flag, its delete form --cl clears it.
+  if (o.compilation != -1) d.compilation = o.compilation > 0;
 
   applyText(d.conductor, o.conductor);
   applyText(d.lyricist, o.lyricist);

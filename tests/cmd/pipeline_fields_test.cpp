@@ -156,9 +156,10 @@ TEST_F(PipelineFields, SetsEveryFieldGroup) {
 TEST_F(PipelineFields, DeleteFormsAndPodcastOff) {
   addTrack("song.mp3");
   ProcessRun run = tool({"-ti", "Title", "-ar", "Artist", "-co", "Note", "-pcon", "-pcid", "id",
-                         "-tr", "4", "-rt", "3", "song.mp3"});
+                         "-tr", "4", "-rt", "3", "-cl", "song.mp3"});
   ASSERT_EQ(run.exitStatus, 0) << run.out;
-  run = tool({"--ti", "--co", "-pcof", "--pcid", "--tr", "-v", "song.mp3"});
+  expectFrames(dump("song.mp3"), {{"TCMP", "text=1"}});
+  run = tool({"--ti", "--co", "-pcof", "--pcid", "--tr", "--cl", "-v", "song.mp3"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.out.find("Updating the ID3 tag information for 'song.mp3'\n"), std::string::npos);
   EXPECT_NE(run.out.find("Successfully updated the ID3 tag information\n"), std::string::npos);
@@ -167,6 +168,7 @@ TEST_F(PipelineFields, DeleteFormsAndPodcastOff) {
                                   {"PCST", ""},
                                   {"TGID", ""},
                                   {"TRCK", ""},
+                                  {"TCMP", ""},
                                   {"TPE1", "text=Artist"},
                                   {"POPM", "rating=153"}});
 }
