@@ -13,11 +13,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/bench"
+. "$root/bench/bench_lib.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 2 --target tagwr_tag tagwr_mpeg tagwr_support >/dev/null
-c++ -std=c++20 -O2 -I"$root" "$root/bench/open_tracks.cpp" \
-  "$build/libtagwr_tag.a" "$build/libtagwr_mpeg.a" "$build/libtagwr_support.a" -o "$build/open_tracks"
+bench_build open_tracks
 
 folder=${1:-}
 cleanup=
@@ -27,21 +25,7 @@ if [ -z "$folder" ]; then
   cleanup=$folder
   trap 'rm -rf "$cleanup"' EXIT
   # 180 s of a sweep with noise, 44.1 kHz stereo 16-bit.
-  /usr/bin/python3 - "$folder/source.wav" <<'PY'
-import math, random, struct, sys
-rate, seconds = 44100, 180
-random.seed(1)
-frames = bytearray()
-phase = 0.0
-for i in range(rate * seconds):
-    phase += 2 * math.pi * (200 + 3800 * (i % (rate * 10)) / (rate * 10)) / rate
-    v = int(12000 * math.sin(phase)) + random.randint(-1000, 1000)
-    frames += struct.pack("<hh", v, v // 2)
-with open(sys.argv[1], "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt "
-            + struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16)
-            + b"data" + struct.pack("<I", len(frames)) + frames)
-PY
+  bench_signal_wav "$folder/source.wav" 180
   lame --quiet -b 128 "$folder/source.wav" "$folder/cbr128.mp3"
   lame --quiet -b 320 "$folder/source.wav" "$folder/cbr320.mp3"
   lame --quiet -V 2 "$folder/source.wav" "$folder/vbr.mp3"
@@ -58,18 +42,6 @@ mapfile -d '' files < <(find "$folder" -maxdepth 1 -type f -name '*.mp3' -print0
 bytes=$(cat "${files[@]}" | wc -c)
 echo "${#files[@]} files, $((bytes / 1048576)) MiB, in $folder"
 
-best() {  # best of three runs of a command printing "... files/s" last
-  local out best_line=
-  for _ in 1 2 3; do
-    out=$("$@")
-    if [ -z "$best_line" ] || awk -v a="$out" -v b="$best_line" \
-        'BEGIN { split(a, x, " "); split(b, y, " "); exit !(x[length(x)-1] + 0 > y[length(y)-1] + 0) }'; then
-      best_line=$out
-    fi
-  done
-  echo "$best_line"
-}
-
 cat_run() {
   local start end
   start=$(date +%s.%N)
@@ -80,6 +52,6 @@ cat_run() {
 }
 
 cat "${files[@]}" >/dev/null  # warm the cache
-best cat_run
-best "$build/open_tracks" full "${files[@]}"
-best "$build/open_tracks" quick "${files[@]}"
+bench_best cat_run
+bench_best "$build/open_tracks" full "${files[@]}"
+bench_best "$build/open_tracks" quick "${files[@]}"

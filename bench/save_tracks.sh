@@ -15,12 +15,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/bench"
+. "$root/bench/bench_lib.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 2 --target tagwr_tag tagwr_mpeg tagwr_support >/dev/null
-c++ -std=c++20 -O2 -I"$root" "$root/bench/save_tracks.cpp" \
-  "$build/libtagwr_tag.a" "$build/libtagwr_mpeg.a" "$build/libtagwr_support.a" \
-  -o "$build/save_tracks"
+bench_build save_tracks
 command -v mid3v2 >/dev/null || { echo "mid3v2 (python3-mutagen) is needed" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -30,21 +27,7 @@ if [ -z "$source_folder" ]; then
   command -v lame >/dev/null || { echo "lame is needed to generate test tracks" >&2; exit 1; }
   source_folder="$work/source"
   mkdir -p "$source_folder"
-  /usr/bin/python3 - "$work/source.wav" <<'PY'
-import math, random, struct, sys
-rate, seconds = 44100, 180
-random.seed(1)
-frames = bytearray()
-phase = 0.0
-for i in range(rate * seconds):
-    phase += 2 * math.pi * (200 + 3800 * (i % (rate * 10)) / (rate * 10)) / rate
-    v = int(12000 * math.sin(phase)) + random.randint(-1000, 1000)
-    frames += struct.pack("<hh", v, v // 2)
-with open(sys.argv[1], "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt "
-            + struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16)
-            + b"data" + struct.pack("<I", len(frames)) + frames)
-PY
+  bench_signal_wav "$work/source.wav" 180
   tags=(--tt "Original title" --ta "Artist" --tl "Album" --ty 2001 --tn 3)
   lame --quiet "${tags[@]}" -b 128 "$work/source.wav" "$work/cbr128.mp3"
   lame --quiet "${tags[@]}" -b 320 "$work/source.wav" "$work/cbr320.mp3"
@@ -79,19 +62,6 @@ timed() {  # label command...: prints "label N files T s R files/s"
     'BEGIN { printf "%-8s %6d files %8.3f s %10.1f files/s\n", l, n, e - s, n / (e - s) }'
 }
 
-best() {  # best of three runs, each on a fresh copy
-  local out best_line=
-  for _ in 1 2 3; do
-    fresh_copy
-    out=$("$@" | tail -n 1)
-    if [ -z "$best_line" ] || awk -v a="$out" -v b="$best_line" \
-        'BEGIN { split(a, x, " "); split(b, y, " "); exit !(x[length(x)-1] + 0 > y[length(y)-1] + 0) }'; then
-      best_line=$out
-    fi
-  done
-  echo "$best_line"
-}
-
 run_files() { find "$work/run" -maxdepth 1 -name '*.mp3' -print0 | sort -z; }
 
 cp_run() { timed cp bash -c 'cp "$@" "'"$work"'/cp/" && sync' _ "$work"/run/*.mp3; }
@@ -113,7 +83,7 @@ import os; os.sync()
 ' "${f[@]}"
 }
 
-best cp_run
-best tagwr_run
-best mid3v2_run
-best mid3v2_one_process
+BENCH_BEFORE=fresh_copy bench_best cp_run
+BENCH_BEFORE=fresh_copy bench_best tagwr_run
+BENCH_BEFORE=fresh_copy bench_best mid3v2_run
+BENCH_BEFORE=fresh_copy bench_best mid3v2_one_process

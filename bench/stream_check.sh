@@ -14,11 +14,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/bench"
+. "$root/bench/bench_lib.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 2 --target tagwr_mpeg tagwr_support >/dev/null
-c++ -std=c++20 -O2 -I"$root" "$root/bench/stream_check.cpp" \
-  "$build/libtagwr_mpeg.a" "$build/libtagwr_support.a" -o "$build/stream_check"
+bench_build stream_check
 
 file=${1:-}
 cleanup=
@@ -28,21 +26,7 @@ if [ -z "$file" ]; then
   cleanup=$folder
   trap 'rm -rf "$cleanup"' EXIT
   file="$folder/large.mp3"
-  /usr/bin/python3 - "$folder/source.wav" <<'PY'
-import math, random, struct, sys
-rate, seconds = 44100, 60
-random.seed(1)
-frames = bytearray()
-phase = 0.0
-for i in range(rate * seconds):
-    phase += 2 * math.pi * (200 + 3800 * (i % (rate * 10)) / (rate * 10)) / rate
-    v = int(12000 * math.sin(phase)) + random.randint(-1000, 1000)
-    frames += struct.pack("<hh", v, v // 2)
-with open(sys.argv[1], "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt "
-            + struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16)
-            + b"data" + struct.pack("<I", len(frames)) + frames)
-PY
+  bench_signal_wav "$folder/source.wav" 60
   lame --quiet -b 128 "$folder/source.wav" "$folder/source.mp3"
   /usr/bin/python3 - "$folder/source.mp3" "$file" <<'PY'
 import sys
@@ -75,18 +59,6 @@ fi
 bytes=$(stat -c %s "$file")
 echo "$file: $((bytes / 1048576)) MiB"
 
-best() {  # best of three runs of a command printing "... MB/s" last
-  local out best_line=
-  for _ in 1 2 3; do
-    out=$("$@")
-    if [ -z "$best_line" ] || awk -v a="$out" -v b="$best_line" \
-        'BEGIN { split(a, x, " "); split(b, y, " "); exit !(x[length(x)-1] + 0 > y[length(y)-1] + 0) }'; then
-      best_line=$out
-    fi
-  done
-  echo "$best_line"
-}
-
 cat_run() {
   local start end
   start=$(date +%s.%N)
@@ -97,5 +69,5 @@ cat_run() {
 }
 
 cat "$file" >/dev/null  # warm the cache
-best cat_run
-best "$build/stream_check" "$file"
+bench_best cat_run
+bench_best "$build/stream_check" "$file"
