@@ -1,5 +1,7 @@
 #include "cmd/track_pass.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "cmd/pipeline_export.h"
@@ -13,6 +15,7 @@
 #include "exchange/picture_file.h"
 #include "exchange/xml_export.h"
 #include "support/file_copy.h"
+#include "support/file_info.h"
 #include "support/path.h"
 #include "tag/file_type.h"
 #include "tag/save_v2_steps.h"
@@ -159,8 +162,11 @@ class Pass {
       result_.status = kTrackOpenFailed;
       return false;
     }
+    const bool existed = pathExists(output);
     const int copied = copyFile(track_, output);
     if (copied != kCopyDone) {
+      // A partial copy that this pass created is no track of anyone's.
+      if (!existed) unlink(output.c_str());
       std::printf("Failed to create the output file '%s' (%d)\n", output.c_str(), copied);
       result_.status = kTrackOpenFailed;
       return false;

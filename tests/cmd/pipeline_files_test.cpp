@@ -108,6 +108,22 @@ TEST_F(PipelineFiles, OutputCopyLeavesTheTrackAlone) {
   EXPECT_EQ(read("in.mp3"), original);
 }
 
+TEST_F(PipelineFiles, AnOutputCopyCutShortLeavesNoPartialFile) {
+  addTrack("in.mp3");
+  const std::string original = read("in.mp3");
+  ASSERT_GT(original.size(), 8192u);
+  // A file size limit of 4 KiB (with SIGXFSZ ignored) makes the copy fail
+  // part way with EFBIG.
+  ProcessRun run = cmdtest::runProgram({"/bin/sh", "-c", "ulimit -f 8; trap '' XFSZ; exec \"$0\" \"$@\"",
+                               TAGWRCMD_PATH, "-ti", "X", "-out", "out.mp3", "in.mp3"},
+                              {{"TAGWR_LOG", file("tagwr.log")}}, folder_.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.out.find("Failed to create the output file 'out.mp3' (27)\n"), std::string::npos)
+      << run.out;
+  EXPECT_FALSE(exists("out.mp3"));
+  EXPECT_EQ(read("in.mp3"), original);
+}
+
 // An output name that is the track itself (the same path, another spelling
 // of it, or a hard link to it) updates the track instead of emptying it.
 TEST_F(PipelineFiles, OutputNamingTheTrackItselfUpdatesIt) {
