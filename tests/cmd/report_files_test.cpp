@@ -68,16 +68,6 @@ else:
     f.save(v2_version=3)
 )";
 
-std::string hex(const std::string& s) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
 TEST(TrackReportOfFiles, Mp3MadeByLameAndTaggedByMutagen) {
   ScratchFolder dir;
   const std::string wav = dir / "tone.wav";

@@ -72,16 +72,6 @@ for row in csv.reader(io.StringIO(text[1:])):
     print(len(row), ' '.join(field.encode().hex() for field in row))
 )";
 
-std::string hex(const std::string& s) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
 std::string record(const std::vector<std::string>& fields) {
   std::string line = std::to_string(fields.size());
   line += ' ';

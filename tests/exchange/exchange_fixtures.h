@@ -51,6 +51,18 @@ inline std::string runPython(const std::string& script, const std::string& argum
   return runPython(script, std::vector<std::string>{argument}, status);
 }
 
+// The bytes of `s` as lower-case hex digits, the form in which the Python
+// readers take and print values, so that any byte compares exactly.
+inline std::string hex(const std::string& s) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
 inline std::string utf8(const std::u16string& text) {
   UnicodeText value;
   setWide(value, text);

@@ -149,16 +149,6 @@ for id3 in root.findall('id3'):
         print('picture', p.get('content-type'), p.get('size'), len(data), data.hex())
 )";
 
-std::string hex(const std::string& s) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
 std::string line(const char* section, const char* name, const char* type, const std::string& text) {
   return std::string(section) + " " + name + " " + type + " " + hex(text) + "\n";
 }
