@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cmd/tool_options.h"
 #include "tag/id3_tag.h"
 
 namespace tagwr {
@@ -17,13 +18,15 @@ struct ReportOptions {
   bool showInfo = false;    // the file information section (-m)
   bool quickScan = false;   // open with the quick MPEG scan
   bool showImages = false;  // the image section (-imd)
-  bool ignoreAiffCorruption = true;
 };
 
-// Opens the track at `path` on its own and prints its report to `out`. A
-// track that cannot be read prints "Failed to read the information from the
-// file '%s'." and nothing else.
-void trackReport(const std::string& path, const ReportOptions& options, std::FILE* out = stdout);
+// The report step of a pass: opens the track at `path` on its own the way
+// every pass does (-iac and -tagtype from `options`, no write check) and
+// prints its report to `out`. A track that cannot be read prints "Failed to
+// read the information from the file '%s'." and nothing else, and yields
+// false.
+bool trackReport(const ToolOptions& options, const std::string& path, const ReportOptions& report,
+                 std::FILE* out = stdout);
 
 // Prints the report of the opened `track` to `out`: the title line, the
 // sections `options` asks for and a closing line feed. A section that fails

@@ -1,25 +1,19 @@
 #include "cmd/report.h"
 
-#include "mpeg/track_info.h"
+#include "cmd/pipeline_track.h"
 
 namespace tagwr {
-namespace {
 
-// Scan mode of opening that walks every audio frame; kQuickScanMode stops
-// once the bit rate has stayed the same for a while.
-constexpr int kFullScanMode = 0;
-
-}  // namespace
-
-void trackReport(const std::string& path, const ReportOptions& options, std::FILE* out) {
-  ID3Tag track;
-  track.ignoreaiffcorruption = options.ignoreAiffCorruption;
-  if (!track.open(path.c_str(), options.quickScan ? kQuickScanMode : kFullScanMode, nullptr,
-                  false)) {
+bool trackReport(const ToolOptions& options, const std::string& path, const ReportOptions& report,
+                 std::FILE* out) {
+  std::unique_ptr<ID3Tag> track =
+      openPassTrack(options, path, report.quickScan ? kQuickScanMode : kFullScan, false);
+  if (track == nullptr) {
     std::fprintf(out, "Failed to read the information from the file '%s'.\n", path.c_str());
-    return;
+    return false;
   }
-  printTrackReport(track, options, out);
+  printTrackReport(*track, report, out);
+  return true;
 }
 
 }  // namespace tagwr

@@ -77,23 +77,14 @@ class Pass {
     return update();
   }
 
-  // The report reads the track without the write check. A track that
-  // cannot be read fails the pass.
+  // A track that cannot be read fails the pass.
   Next report(bool tags, bool info, bool quick, bool images) {
-    std::unique_ptr<ID3Tag> track =
-        openPassTrack(o_, track_, quick ? kQuickScanMode : kFullScan, false);
-    if (track == nullptr) {
-      std::printf("Failed to read the information from the file '%s'.\n", track_.c_str());
-      result_.status = kTrackOpenFailed;
-    } else {
-      ReportOptions report;
-      report.showTags = tags;
-      report.showInfo = info;
-      report.quickScan = quick;
-      report.showImages = images;
-      report.ignoreAiffCorruption = o_.ignoreAiffCorruption > 0;
-      printTrackReport(*track, report, stdout);
-    }
+    ReportOptions report;
+    report.showTags = tags;
+    report.showInfo = info;
+    report.quickScan = quick;
+    report.showImages = images;
+    if (!trackReport(o_, track_, report, stdout)) result_.status = kTrackOpenFailed;
     return Next::kRename;
   }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cmd_test_support.h"
 #include "exchange/exchange_fixtures.h"
 #include "exchange/test_images.h"
 #include "support/scratch_folder.h"
@@ -13,6 +14,7 @@ namespace tagwr {
 namespace {
 
 using namespace tagwr::testing;
+using cmdtest::CapturedOutput;
 
 std::string run(const std::string& command) {
   std::string output;
@@ -33,17 +35,13 @@ ReportOptions everything() {
   return options;
 }
 
+// What the report step prints for the track at `path` (with -iac).
 std::string reportOf(const std::string& path, const ReportOptions& options) {
-  std::FILE* out = std::tmpfile();
-  if (out == nullptr) return "tmpfile failed";
-  trackReport(path, options, out);
-  std::string text;
-  std::rewind(out);
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, got);
-  std::fclose(out);
-  return text;
+  ToolOptions tool;
+  tool.ignoreAiffCorruption = 1;
+  CapturedOutput out;
+  trackReport(tool, path, options, out.stream());
+  return out.text();
 }
 
 // Tags `path` with mutagen: an ID3v2.3 tag (and with `v1` an ID3v1 block)

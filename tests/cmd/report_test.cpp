@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cmd_test_support.h"
 #include "exchange/exchange_fixtures.h"
 #include "exchange/test_images.h"
 #include "support/scratch_folder.h"
@@ -13,19 +14,13 @@ namespace tagwr {
 namespace {
 
 using namespace tagwr::testing;
+using cmdtest::CapturedOutput;
 
 // What the report of `track` prints.
 std::string report(const ID3Tag& track, const ReportOptions& options) {
-  std::FILE* out = std::tmpfile();
-  if (out == nullptr) return "tmpfile failed";
-  printTrackReport(track, options, out);
-  std::string text;
-  std::rewind(out);
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, got);
-  std::fclose(out);
-  return text;
+  CapturedOutput out;
+  printTrackReport(track, options, out.stream());
+  return out.text();
 }
 
 ReportOptions everything() {
