@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cmd/help.h"
+#include "cmd/pipeline_options.h"
 #include "cmd/version.h"
 #include "support/log.h"
 
@@ -28,8 +29,7 @@ int runCommandLine(CommandLine& commandLine, std::FILE* out, const TrackPass& pa
     return finish(kTrackOk);
   }
   // Only the requested numbers may reach standard output.
-  if (options.showLength > 0 || options.showBitRate > 0 || options.showFrequency > 0 ||
-      options.showChannels > 0) {
+  if (showsMpegValues(options)) {
     logSetLevelLimit(kLogAlways);
     options.verbosity = 0;
   }
