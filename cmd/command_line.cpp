@@ -142,26 +142,18 @@ class Scanner {
   // Reads -cf / -ly text into `slot`; on failure prints why and leaves `slot`.
   void readTextFileInto(OptionalText& slot, const std::string& path, TextFileKind kind) {
     TextFile file = readTextFile(path);
-    bool lyrics = kind == TextFileKind::kLyrics;
+    // "Failed to open the lyrics file ...", "Failed to read the comments data ..." and so on.
+    const char* what = kind == TextFileKind::kLyrics ? "lyrics" : "comments";
     switch (file.status) {
       case TextFileStatus::kOk:
         slot = std::move(file.text);
         return;
       case TextFileStatus::kOpenFailed:
-        if (lyrics) {
-          std::fprintf(out_, "Failed to open the lyrics file '%s' (%d)\n", path.c_str(),
-                       file.error);
-        } else {
-          std::fprintf(out_, "Failed to open the comments file '%s' (%d)\n", path.c_str(),
-                       file.error);
-        }
+        std::fprintf(out_, "Failed to open the %s file '%s' (%d)\n", what, path.c_str(),
+                     file.error);
         return;
       case TextFileStatus::kReadFailed:
-        if (lyrics) {
-          std::fprintf(out_, "Failed to read the lyrics data (%d)\n", file.error);
-        } else {
-          std::fprintf(out_, "Failed to read the comments data (%d)\n", file.error);
-        }
+        std::fprintf(out_, "Failed to read the %s data (%d)\n", what, file.error);
         return;
     }
   }
