@@ -129,11 +129,6 @@ bool File::truncate(std::uint64_t length) {
   return result == 0 || fail();
 }
 
-bool File::truncateHere() {
-  std::int64_t position = tell();
-  return position >= 0 && truncate(static_cast<std::uint64_t>(position));
-}
-
 bool File::sync() { return fileSystem().fsync(fd_) == 0 || fail(); }
 
 }  // namespace tagwr
