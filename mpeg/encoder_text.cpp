@@ -1,5 +1,7 @@
 #include "mpeg/encoder_text.h"
 
+#include "support/strings.h"
+
 namespace tagwr {
 namespace {
 
@@ -17,14 +19,7 @@ std::string keepText(const std::uint8_t* bytes, std::size_t size, std::size_t co
 }  // namespace
 
 bool startsWithLame(const std::uint8_t* bytes, std::size_t size) {
-  static constexpr char kLame[] = "LAME";
-  if (size < 4) return false;
-  for (std::size_t i = 0; i < 4; ++i) {
-    std::uint8_t c = bytes[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-    if (c != kLame[i]) return false;
-  }
-  return true;
+  return size >= 4 && compareIgnoreCaseN(reinterpret_cast<const char*>(bytes), "LAME", 4) == 0;
 }
 
 bool lameVersionAtLeast390(const std::uint8_t* bytes, std::size_t size) {

@@ -26,39 +26,22 @@ int kindsPresent(const StreamCheckState& state) {
 
 void compareVbrCounts(StreamCheckState& state, std::ostream& out, std::int64_t total) {
   if (!state.hasVbrHeader) return;
+  const char* name = state.isXingHeader ? "Xing" : "VBRI";
   const long long frames = state.headerFrames;
-  const long long bytes = state.headerBytes;
-  const long long expectedBytes = state.totalBytes;
-  if (state.isXingHeader) {
-    // A Xing count may leave out the frame that carries the header.
-    if (state.headerHasFrames && total != frames && total != frames + 1) {
-      streamMessage(out, kStreamWarning,
-                    "Wrong number of MPEG frames specified in Xing header (%lld found, expected "
-                    "%lld)",
-                    frames, static_cast<long long>(total));
-      ++state.problems;
-    }
-    if (state.headerHasBytes && bytes != expectedBytes) {
-      streamMessage(out, kStreamWarning,
-                    "Wrong number of MPEG data bytes specified in Xing header (%lld found, "
-                    "expected %lld)",
-                    bytes, expectedBytes);
-      ++state.problems;
-    }
-    return;
-  }
-  if (state.headerHasFrames && frames != total) {
+  // A Xing count may leave out the frame that carries the header.
+  const bool framesMatch = total == frames || (state.isXingHeader && total == frames + 1);
+  if (state.headerHasFrames && !framesMatch) {
     streamMessage(out, kStreamWarning,
-                  "Wrong number of MPEG frames specified in VBRI header (%lld found, expected "
-                  "%lld)",
-                  frames, static_cast<long long>(total));
+                  "Wrong number of MPEG frames specified in %s header (%lld found, expected %lld)",
+                  name, frames, static_cast<long long>(total));
     ++state.problems;
   }
-  if (state.headerHasBytes && bytes != expectedBytes) {
+  if (state.headerHasBytes && state.headerBytes != state.totalBytes) {
     streamMessage(out, kStreamWarning,
-                  "Wrong number of MPEG data bytes specified in VBRI header (%lld found, expected "
+                  "Wrong number of MPEG data bytes specified in %s header (%lld found, expected "
                   "%lld)",
-                  bytes, expectedBytes);
+                  name, static_cast<long long>(state.headerBytes),
+                  static_cast<long long>(state.totalBytes));
     ++state.problems;
   }
 }

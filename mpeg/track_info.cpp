@@ -8,7 +8,9 @@
 #include "mpeg/frame_header.h"
 #include "mpeg/sampling.h"
 #include "mpeg/track_names.h"
+#include "support/big_endian.h"
 #include "support/log.h"
+#include "support/strings.h"
 
 namespace tagwr {
 namespace {
@@ -32,22 +34,6 @@ constexpr std::size_t kBufferMargin = 64;
 constexpr std::size_t kMaxEncoderChars = 255;
 
 enum class Outcome { kFound, kEnd, kReadError };
-
-bool equalsIgnoringCase(const std::uint8_t* bytes, const char* word, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint8_t a = bytes[i];
-    std::uint8_t b = static_cast<std::uint8_t>(word[i]);
-    if (a >= 'A' && a <= 'Z') a = static_cast<std::uint8_t>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<std::uint8_t>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-std::uint32_t bigEndianWord(const std::uint8_t* bytes) {
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-         (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
 
 std::uint32_t saturatedFrameCount(std::uint64_t frames) {
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
@@ -126,7 +112,8 @@ Outcome StreamScanner::probeEncoderText(std::uint64_t headerOffset, std::string*
   text->clear();
   std::uint8_t tag[kSignatureBytes] = {};
   if (read(headerOffset + kVbrHeaderOffset, tag, sizeof tag) < 0) return Outcome::kReadError;
-  if (equalsIgnoringCase(tag, "xing", 4) || equalsIgnoringCase(tag, "info", 4)) {
+  const char* id = reinterpret_cast<const char*>(tag);
+  if (compareIgnoreCaseN(id, "xing", 4) == 0 || compareIgnoreCaseN(id, "info", 4) == 0) {
     std::uint8_t lame[kLameTextBytes] = {};
     if (read(headerOffset + kLameTextOffset, lame, sizeof lame) < 0) return Outcome::kReadError;
     *text = encoderTextBehindVbrHeader(lame, sizeof lame);
@@ -173,7 +160,7 @@ StreamScanner::Walk StreamScanner::walkFrames(std::uint64_t headerOffset, unsign
       return walk;
     }
     walk.end = next + 4;
-    const std::uint32_t word = bigEndianWord(bytes);
+    const std::uint32_t word = readBE32(bytes);
     if (!hasFrameSync(word)) return walk;
 
     ++walk.frames;
@@ -214,7 +201,7 @@ Outcome StreamScanner::run(std::uint64_t start) {
     if (got < 0) return Outcome::kReadError;
     if (got < 4) return Outcome::kEnd;
 
-    const FrameHeader header = decodeFrameHeader(bigEndianWord(bytes));
+    const FrameHeader header = decodeFrameHeader(readBE32(bytes));
     *info_ = MpegAudioInfo{};
     info_->mpegversion = header.version;
     info_->layer = static_cast<std::uint8_t>(header.layer);

@@ -41,6 +41,16 @@ FaultFileSystem::Verdict FaultFileSystem::next(FsCall kind) {
   return Verdict::kPass;
 }
 
+bool FaultFileSystem::nextTransfer(FsCall kind, std::size_t& count) {
+  const Verdict verdict = next(kind);
+  if (verdict == Verdict::kFail || (verdict == Verdict::kPartial && count < 2)) {
+    errno = error_;
+    return false;
+  }
+  if (verdict == Verdict::kPartial) count /= 2;
+  return true;
+}
+
 int FaultFileSystem::open(const char* path, int flags, mode_t mode) {
   if (next(FsCall::kOpen) != Verdict::kPass) return -1;
   return realFileSystem().open(path, flags, mode);
@@ -58,41 +68,23 @@ int FaultFileSystem::close(int fd) {
 }
 
 ssize_t FaultFileSystem::read(int fd, void* buffer, std::size_t count) {
-  Verdict verdict = next(FsCall::kRead);
-  if (verdict == Verdict::kFail || (verdict == Verdict::kPartial && count < 2)) {
-    errno = error_;
-    return -1;
-  }
-  return realFileSystem().read(fd, buffer, verdict == Verdict::kPartial ? count / 2 : count);
+  if (!nextTransfer(FsCall::kRead, count)) return -1;
+  return realFileSystem().read(fd, buffer, count);
 }
 
 ssize_t FaultFileSystem::write(int fd, const void* buffer, std::size_t count) {
-  Verdict verdict = next(FsCall::kWrite);
-  if (verdict == Verdict::kFail || (verdict == Verdict::kPartial && count < 2)) {
-    errno = error_;
-    return -1;
-  }
-  return realFileSystem().write(fd, buffer, verdict == Verdict::kPartial ? count / 2 : count);
+  if (!nextTransfer(FsCall::kWrite, count)) return -1;
+  return realFileSystem().write(fd, buffer, count);
 }
 
 ssize_t FaultFileSystem::pread(int fd, void* buffer, std::size_t count, off_t offset) {
-  Verdict verdict = next(FsCall::kPread);
-  if (verdict == Verdict::kFail || (verdict == Verdict::kPartial && count < 2)) {
-    errno = error_;
-    return -1;
-  }
-  return realFileSystem().pread(fd, buffer, verdict == Verdict::kPartial ? count / 2 : count,
-                                offset);
+  if (!nextTransfer(FsCall::kPread, count)) return -1;
+  return realFileSystem().pread(fd, buffer, count, offset);
 }
 
 ssize_t FaultFileSystem::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
-  Verdict verdict = next(FsCall::kPwrite);
-  if (verdict == Verdict::kFail || (verdict == Verdict::kPartial && count < 2)) {
-    errno = error_;
-    return -1;
-  }
-  return realFileSystem().pwrite(fd, buffer, verdict == Verdict::kPartial ? count / 2 : count,
-                                 offset);
+  if (!nextTransfer(FsCall::kPwrite, count)) return -1;
+  return realFileSystem().pwrite(fd, buffer, count, offset);
 }
 
 off_t FaultFileSystem::lseek(int fd, off_t offset, int whence) {
@@ -151,12 +143,8 @@ int FaultFileSystem::mkdir(const char* path, mode_t mode) {
 }
 
 ssize_t FaultFileSystem::copyFileRange(int from, int to, std::size_t count) {
-  Verdict verdict = next(FsCall::kCopyFileRange);
-  if (verdict == Verdict::kFail || (verdict == Verdict::kPartial && count < 2)) {
-    errno = error_;
-    return -1;
-  }
-  return realFileSystem().copyFileRange(from, to, verdict == Verdict::kPartial ? count / 2 : count);
+  if (!nextTransfer(FsCall::kCopyFileRange, count)) return -1;
+  return realFileSystem().copyFileRange(from, to, count);
 }
 
 int FaultFileSystem::utimens(const char* path, const struct timespec times[2]) {

@@ -86,6 +86,10 @@ class FaultFileSystem : public FileSystem {
   enum class Verdict { kPass, kFail, kPartial };
   // Counts the call and decides its fate; kFail sets errno.
   Verdict next(FsCall kind);
+  // next() for a transfer of `count` bytes: false (errno set) when the call
+  // fails, which a partial verdict on fewer than 2 bytes also does; otherwise
+  // `count` becomes the bytes to pass on, half of them for a partial verdict.
+  bool nextTransfer(FsCall kind, std::size_t& count);
 
   std::array<int, kFsCallKinds> counts_{};
   std::vector<Fault> faults_;

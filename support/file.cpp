@@ -8,6 +8,39 @@
 #include "support/file_system.h"
 
 namespace tagwr {
+namespace {
+
+enum class Direction { kRead, kWrite };
+
+// Repeats `step(done)`, one system call that moves the bytes from `done` on,
+// until `count` bytes have moved, retrying after EINTR. A read that returns 0
+// has met the end of the file (error 0); a write that moves nothing is out of
+// room (ENOSPC). `*error` receives the system error number, 0 when none.
+template <typename Step>
+std::size_t transferAll(std::size_t count, Direction direction, int* error, Step step) {
+  std::size_t done = 0;
+  *error = 0;
+  while (done < count) {
+    const ssize_t n = step(done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0) {
+      *error = errno != 0 ? errno : EIO;
+      break;
+    } else {
+      if (direction == Direction::kWrite) {
+        errno = ENOSPC;
+        *error = ENOSPC;
+      }
+      break;
+    }
+  }
+  return done;
+}
+
+}  // namespace
 
 File::~File() {
   if (fd_ >= 0) fileSystem().close(fd_);
@@ -48,69 +81,29 @@ bool File::close() {
 int File::release() { return std::exchange(fd_, -1); }
 
 std::size_t File::read(void* buffer, std::size_t count) {
-  std::size_t done = 0;
-  error_ = 0;
-  while (done < count) {
-    ssize_t n = fileSystem().read(fd_, static_cast<char*>(buffer) + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      fail();
-      break;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return transferAll(count, Direction::kRead, &error_, [&](std::size_t done) {
+    return fileSystem().read(fd_, static_cast<char*>(buffer) + done, count - done);
+  });
 }
 
 std::size_t File::readAt(void* buffer, std::size_t count, std::uint64_t offset) {
-  std::size_t done = 0;
-  error_ = 0;
-  while (done < count) {
-    ssize_t n = fileSystem().pread(fd_, static_cast<char*>(buffer) + done, count - done,
-                                   static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      fail();
-      break;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return transferAll(count, Direction::kRead, &error_, [&](std::size_t done) {
+    return fileSystem().pread(fd_, static_cast<char*>(buffer) + done, count - done,
+                              static_cast<off_t>(offset + done));
+  });
 }
 
 std::size_t File::write(const void* buffer, std::size_t count) {
-  std::size_t done = 0;
-  error_ = 0;
-  while (done < count) {
-    ssize_t n = fileSystem().write(fd_, static_cast<const char*>(buffer) + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      fail();
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return transferAll(count, Direction::kWrite, &error_, [&](std::size_t done) {
+    return fileSystem().write(fd_, static_cast<const char*>(buffer) + done, count - done);
+  });
 }
 
 std::size_t File::writeAt(const void* buffer, std::size_t count, std::uint64_t offset) {
-  std::size_t done = 0;
-  error_ = 0;
-  while (done < count) {
-    ssize_t n = fileSystem().pwrite(fd_, static_cast<const char*>(buffer) + done, count - done,
-                                    static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      fail();
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return transferAll(count, Direction::kWrite, &error_, [&](std::size_t done) {
+    return fileSystem().pwrite(fd_, static_cast<const char*>(buffer) + done, count - done,
+                               static_cast<off_t>(offset + done));
+  });
 }
 
 std::int64_t File::seek(std::int64_t offset, int whence) {
@@ -134,11 +127,6 @@ bool File::truncate(std::uint64_t length) {
     result = fileSystem().ftruncate(fd_, static_cast<off_t>(length));
   } while (result != 0 && errno == EINTR);
   return result == 0 || fail();
-}
-
-bool File::truncateHere() {
-  std::int64_t position = tell();
-  return position >= 0 && truncate(static_cast<std::uint64_t>(position));
 }
 
 bool File::sync() { return fileSystem().fsync(fd_) == 0 || fail(); }

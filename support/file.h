@@ -63,8 +63,6 @@ class File {
   std::int64_t size();
 
   bool truncate(std::uint64_t length);
-  // Cuts the file at the current position.
-  bool truncateHere();
   bool sync();
 
  private:

@@ -62,10 +62,6 @@ FileSystem& fileSystem() {
   return replacement != nullptr ? *replacement : realFileSystem();
 }
 
-void setFileSystem(FileSystem* replacement) {
-  installed.store(replacement, std::memory_order_release);
-}
-
 ScopedFileSystem::ScopedFileSystem(FileSystem& replacement)
     : previous_(installed.exchange(&replacement, std::memory_order_acq_rel)) {}
 

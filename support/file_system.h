@@ -46,13 +46,9 @@ class FileSystem {
 // The plain system calls.
 FileSystem& realFileSystem();
 
-// The file system in use: the one installed by setFileSystem, else the real
-// one. Safe to call from any thread.
+// The file system in use: the one a ScopedFileSystem installed, else the
+// real one. Safe to call from any thread.
 FileSystem& fileSystem();
-
-// Installs `replacement` for every later call (null: back to the real one).
-// The caller keeps ownership and keeps it alive while it is installed.
-void setFileSystem(FileSystem* replacement);
 
 // Installs a replacement for its own lifetime and restores the previous one.
 class ScopedFileSystem {

@@ -63,8 +63,6 @@ std::unique_ptr<std::uint16_t[]> duplicateWide(const std::uint16_t* src) {
   return copy;
 }
 
-std::size_t textLength(const char* text) { return text != nullptr ? std::strlen(text) : 0; }
-
 std::size_t wideLength(const std::uint16_t* text) {
   std::size_t n = 0;
   if (text != nullptr) {

@@ -27,8 +27,6 @@ OwnedText duplicateText(const char* src);
 // A copy of a zero-terminated wide text with its terminator, null for null.
 std::unique_ptr<std::uint16_t[]> duplicateWide(const std::uint16_t* src);
 
-// 0 for null.
-std::size_t textLength(const char* text);
 // Units before the terminator; 0 for null.
 std::size_t wideLength(const std::uint16_t* text);
 

@@ -31,38 +31,41 @@ std::string randomSuffix() {
   return suffix;
 }
 
+// Creates and opens `file` (O_EXCL) under the first of the names
+// `nameFor(0)` .. `nameFor(attempts - 1)` not taken yet. Returns that name,
+// or "" with `*error` holding the system error number when all were taken
+// (EEXIST) or another error ended the search.
+template <typename NameFor>
+std::string openFirstFree(File& file, int attempts, mode_t mode, int* error, NameFor nameFor) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    std::string name = nameFor(attempt);
+    if (file.open(name, O_RDWR | O_CREAT | O_EXCL, mode)) {
+      *error = 0;
+      return name;
+    }
+    *error = file.error();
+    if (*error != EEXIST) break;
+  }
+  return std::string();
+}
+
 }  // namespace
 
 TempFile TempFile::createBeside(const std::string& path) {
   TempFile temp;
-  for (int number = 0; number < kSideNames; ++number) {
+  temp.path_ = openFirstFree(temp.file_, kSideNames, 0666, &temp.error_, [&](int number) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".t%d", number);
-    std::string name = path + suffix;
-    if (temp.file_.open(name, O_RDWR | O_CREAT | O_EXCL, 0666)) {
-      temp.path_ = std::move(name);
-      temp.error_ = 0;
-      return temp;
-    }
-    temp.error_ = temp.file_.error();
-    if (temp.error_ != EEXIST) break;
-  }
+    return path + suffix;
+  });
   return temp;
 }
 
 TempFile TempFile::createInTmp(const std::string& stem) {
+  const std::string base = "/tmp/" + (stem.empty() ? std::string("tmp") : stem) + ".";
   TempFile temp;
-  std::string base = "/tmp/" + (stem.empty() ? std::string("tmp") : stem) + ".";
-  for (int attempt = 0; attempt < kTmpAttempts; ++attempt) {
-    std::string name = base + randomSuffix();
-    if (temp.file_.open(name, O_RDWR | O_CREAT | O_EXCL, 0600)) {
-      temp.path_ = std::move(name);
-      temp.error_ = 0;
-      return temp;
-    }
-    temp.error_ = temp.file_.error();
-    if (temp.error_ != EEXIST) break;
-  }
+  temp.path_ = openFirstFree(temp.file_, kTmpAttempts, 0600, &temp.error_,
+                             [&](int) { return base + randomSuffix(); });
   return temp;
 }
 

@@ -115,11 +115,13 @@ void putUtf8(std::uint32_t ch, char* out) {
   }
 }
 
-// Shared argument checks. Returns 1 to go on, or the final result.
-int checkArguments(const void* in, const void* out, std::size_t outSize) {
-  if (in == nullptr) {
-    return kConvertIllegalInput;
-  }
+// Shared start of the buffer conversions: leaves an empty text in `out`
+// where there is room, then checks the arguments. Returns 1 to go on, or the
+// final result.
+template <typename Unit>
+int startConversion(const void* in, Unit* out, std::size_t outSize) {
+  if (out != nullptr && outSize > 0) out[0] = 0;
+  if (in == nullptr) return kConvertIllegalInput;
   if (out == nullptr && outSize != 0) return kConvertNullOutput;
   return 1;
 }
@@ -127,13 +129,9 @@ int checkArguments(const void* in, const void* out, std::size_t outSize) {
 }  // namespace
 
 int utf16ToUtf8(const std::uint16_t* in, std::size_t inUnits, char* out, std::size_t outBytes) {
-  const int check = checkArguments(in, out, outBytes);
-  if (check != 1) {
-    if (out != nullptr && outBytes > 0) out[0] = 0;
-    return check;
-  }
+  const int check = startConversion(in, out, outBytes);
+  if (check != 1) return check;
   const std::size_t units = boundedUnits(in, inUnits);
-  if (outBytes > 0) out[0] = 0;
   if (units == 0) return 0;
   std::size_t written = 0;
   int result = 0;
@@ -164,13 +162,9 @@ int utf16ToUtf8(const std::uint16_t* in, std::size_t inUnits, char* out, std::si
 }
 
 int utf8ToUtf16(const char* in, std::size_t inBytes, std::uint16_t* out, std::size_t outUnits) {
-  const int check = checkArguments(in, out, outUnits);
-  if (check != 1) {
-    if (out != nullptr && outUnits > 0) out[0] = 0;
-    return check;
-  }
+  const int check = startConversion(in, out, outUnits);
+  if (check != 1) return check;
   const std::size_t bytes = boundedLength(in, inBytes);
-  if (outUnits > 0) out[0] = 0;
   if (bytes == 0) return 0;
   const auto* p = reinterpret_cast<const std::uint8_t*>(in);
   std::size_t pos = 0;
@@ -217,13 +211,9 @@ bool isWellFormedUtf8(const char* text, std::size_t bytes) {
 }
 
 int latin1ToUtf8(const char* in, std::size_t inBytes, char* out, std::size_t outBytes) {
-  const int check = checkArguments(in, out, outBytes);
-  if (check != 1) {
-    if (out != nullptr && outBytes > 0) out[0] = 0;
-    return check;
-  }
+  const int check = startConversion(in, out, outBytes);
+  if (check != 1) return check;
   const std::size_t bytes = boundedLength(in, inBytes);
-  if (outBytes > 0) out[0] = 0;
   if (bytes == 0) return 0;
   std::size_t written = 0;
   for (std::size_t i = 0; i < bytes; ++i) {

@@ -16,6 +16,7 @@ namespace {
 
 using namespace streamtest;
 using testing::listFolder;
+using testing::modeOf;
 using testing::readBytes;
 using testing::ScratchFolder;
 using testing::writeBytes;
@@ -48,12 +49,6 @@ const std::string kDamageReport =
     "Warning: An MPEG stream error has been detected\n"
     "Warning: Wrong number of MPEG frames specified in Xing header (25 found, expected 20)\n"
     "Information: MPEG 1 Layer III, 20 MPEG frames, CBR, ID3v1 ID3v2\n";
-
-mode_t modeOf(const std::string& path) {
-  struct stat status {};
-  stat(path.c_str(), &status);
-  return status.st_mode & 07777;
-}
 
 class StreamCheckFile : public ::testing::Test {
  protected:

@@ -15,14 +15,9 @@ namespace tagwr {
 namespace {
 
 using testing::LogCapture;
+using testing::modeOf;
 using testing::ScratchFolder;
 using testing::writeBytes;
-
-mode_t modeOf(const std::string& path) {
-  struct stat status {};
-  stat(path.c_str(), &status);
-  return status.st_mode & 07777;
-}
 
 // Sets or clears FS_IMMUTABLE_FL; false where the file system or the
 // process's rights do not allow it.

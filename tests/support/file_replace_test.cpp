@@ -21,36 +21,11 @@ namespace {
 
 using testing::listFolder;
 using testing::LogCapture;
+using testing::modeOf;
 using testing::readBytes;
+using testing::ScopedDataHome;
 using testing::ScratchFolder;
 using testing::writeBytes;
-
-mode_t modeOf(const std::string& path) {
-  struct stat status {};
-  stat(path.c_str(), &status);
-  return status.st_mode & 07777;
-}
-
-class ScopedDataHome {
- public:
-  explicit ScopedDataHome(const std::string& value) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    hadValue_ = old != nullptr;
-    if (hadValue_) saved_ = old;
-    setenv("XDG_DATA_HOME", value.c_str(), 1);
-  }
-  ~ScopedDataHome() {
-    if (hadValue_) {
-      setenv("XDG_DATA_HOME", saved_.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-  }
-
- private:
-  std::string saved_;
-  bool hadValue_ = false;
-};
 
 using testing::ReadOnlyPath;
 

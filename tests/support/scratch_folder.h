@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,6 +61,37 @@ inline bool exists(const std::string& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0;
 }
+
+// Permission bits of `path`; 0 when it cannot be examined.
+inline mode_t modeOf(const std::string& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+// Points XDG_DATA_HOME at a value for the lifetime of the object.
+class ScopedDataHome {
+ public:
+  explicit ScopedDataHome(const std::string& value) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    hadValue_ = old != nullptr;
+    if (hadValue_) saved_ = old;
+    setenv("XDG_DATA_HOME", value.c_str(), 1);
+  }
+  ~ScopedDataHome() {
+    if (hadValue_) {
+      setenv("XDG_DATA_HOME", saved_.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+  ScopedDataHome(const ScopedDataHome&) = delete;
+  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+ private:
+  std::string saved_;
+  bool hadValue_ = false;
+};
 
 // Names in `folder`, sorted.
 inline std::vector<std::string> listFolder(const std::string& folder) {

@@ -14,30 +14,9 @@ namespace {
 
 using testing::listFolder;
 using testing::readBytes;
+using testing::ScopedDataHome;
 using testing::ScratchFolder;
 using testing::writeBytes;
-
-// Points XDG_DATA_HOME at a value for the lifetime of the object.
-class ScopedDataHome {
- public:
-  explicit ScopedDataHome(const std::string& value) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    if (old != nullptr) saved_ = old;
-    hadValue_ = old != nullptr;
-    setenv("XDG_DATA_HOME", value.c_str(), 1);
-  }
-  ~ScopedDataHome() {
-    if (hadValue_) {
-      setenv("XDG_DATA_HOME", saved_.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-  }
-
- private:
-  std::string saved_;
-  bool hadValue_ = false;
-};
 
 TEST(Trash, FolderFollowsXdgDataHome) {
   {
