@@ -25,6 +25,7 @@
 #include "support/strings.h"
 #include "tag/aiff_chunks.h"
 #include "tag/file_type.h"
+#include "tag/fixed_text.h"
 #include "tag/id3_tag.h"
 #include "tag/track_open_checks.h"
 
@@ -42,11 +43,6 @@ constexpr std::size_t kVersionTextMax = 63;
 
 void report(ProgressCallback progress, const char* text, int percent) {
   if (progress != nullptr) progress(text, percent);
-}
-
-template <std::size_t N>
-void copyInto(char (&dst)[N], const std::string& text) {
-  boundedCopy(dst, N, text.c_str());
 }
 
 char printable(std::uint8_t c) { return c >= 32 && c <= 126 ? static_cast<char>(c) : '?'; }
@@ -217,21 +213,21 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
     kbps = audio.kbps;
     vbr = audio.vbr;
     estimated = audio.estimated;
-    copyInto(bitratetext, audio.bitratetext);
+    copyToField(bitratetext, audio.bitratetext);
     samplerate = audio.samplerate;
     firstframe = audio.firstframe;
     frames = audio.frames;
     copyrighted = audio.copyrighted;
     isoriginal = audio.isoriginal;
-    copyInto(encoderinfo, audio.encoderinfo);
+    copyToField(encoderinfo, audio.encoderinfo);
     setLength(audio.lengthTotal, audio.lengthDivisor);
   } else if (isaiff) {
     result = setAiffSound(*this, walk.format);
   }
 
-  copyInto(versiontext, tagVersionText(v1loaded, v2loaded, version, tagdata.podcast));
+  copyToField(versiontext, tagVersionText(v1loaded, v2loaded, version, tagdata.podcast));
   filesize = fileSize;
-  copyInto(filesizetext, sizeText(filesize));
+  copyToField(filesizetext, sizeText(filesize));
   report(progress, "Finished", 90);
   return result;
 }
