@@ -10,7 +10,6 @@
 namespace tagwr {
 namespace {
 
-constexpr std::int32_t kAiffVersion = 5;  // `mpegversion` of an AIFF track
 constexpr std::size_t kIsrcChars = 12;
 constexpr std::size_t kInitialKeyChars = 3;
 
@@ -44,7 +43,7 @@ ID3Tag::~ID3Tag() = default;
 float ID3Tag::frequencyKHz() const { return frequencyHz() / 1000.0f; }
 
 float ID3Tag::frequencyHz() const {
-  if (isaiff || mpegversion == kAiffVersion) return static_cast<float>(samplerate);
+  if (isaiff || mpegversion == kAiffMpegVersion) return static_cast<float>(samplerate);
   return static_cast<float>(samplingFrequencyHz(mpegversion, samplerate));
 }
 
@@ -63,10 +62,7 @@ void ID3Tag::reset() {
   istdf = false;
   path.reset();
   setChanged(false, false);
-  v1loaded = false;
-  v1data.clear();
-  clearTagData(false);
-  resetAudioInfo();
+  clearTags(true);
   readonly = true;
   allowunicode = true;
   id3aftersound = true;

@@ -32,8 +32,6 @@
 namespace tagwr {
 namespace {
 
-constexpr std::int32_t kAiffVersion = 5;  // `mpegversion` of an AIFF track
-constexpr std::uint8_t kAiffLayer = 4;
 constexpr std::uint8_t kChannelModeMono = 3;
 constexpr std::uint8_t kChannelModeMulti = 4;
 constexpr std::uint32_t kLengthRoundingSamples = 5;
@@ -51,7 +49,7 @@ char printable(std::uint8_t c) { return c >= 32 && c <= 126 ? static_cast<char>(
 // sample rate is unknown.
 bool setAiffSound(ID3Tag& tag, const AiffSoundFormat& format) {
   tag.layer = kAiffLayer;
-  tag.mpegversion = kAiffVersion;
+  tag.mpegversion = kAiffMpegVersion;
   const std::uint32_t rate = format.sampleRate;
   if (rate == 0) return false;
   tag.samplesize = format.sampleSize;
@@ -127,10 +125,7 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
   path = duplicateText(trackPath.c_str());
   report(progress, "Starting...", 0);
 
-  v1loaded = false;
-  v1data.clear();
-  clearTagData(true);
-  resetAudioInfo();
+  clearTags(true);
   const std::int64_t size = file.size();
   if (size < 0) {
     logMessage(kLogError, "Failed to open the ID3 data in the file '%s'", trackPath.c_str());
