@@ -43,8 +43,6 @@ void report(ProgressCallback progress, const char* text, int percent) {
   if (progress != nullptr) progress(text, percent);
 }
 
-char printable(std::uint8_t c) { return c >= 32 && c <= 126 ? static_cast<char>(c) : '?'; }
-
 // The audio members of an AIFF track from its sound format; false when the
 // sample rate is unknown.
 bool setAiffSound(ID3Tag& tag, const AiffSoundFormat& format) {
@@ -154,8 +152,8 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
       if (n < kAiffFormHeaderSize) {
         // No form type to read: nothing more to find.
       } else if (!aiffIdEquals(form + 8, "AIFF") && !aiffIdEquals(form + 8, "AIFC")) {
-        logMessage(kLogError, "AIFF error: Expected AIFF but found %c%c%c%c", printable(form[8]),
-                   printable(form[9]), printable(form[10]), printable(form[11]));
+        logMessage(kLogError, "AIFF error: Expected AIFF but found %s",
+                   aiffIdText(form + 8).c_str());
       } else {
         logMessage(kLogStatus, "%sAIFF header found",
                    std::toupper(form[11]) == 'C' ? "Compressed " : "");
