@@ -44,6 +44,12 @@ bool aiffIdEquals(const std::uint8_t* id, const char* name) {
   return true;
 }
 
+std::string aiffIdText(const std::uint8_t* id) {
+  std::string text;
+  for (int i = 0; i < 4; ++i) text += id[i] >= 32 && id[i] <= 126 ? static_cast<char>(id[i]) : '?';
+  return text;
+}
+
 AiffChunkWalk walkAiffChunks(File& file, std::uint64_t offset) {
   AiffChunkWalk walk;
   const std::int64_t fileSize = file.size();

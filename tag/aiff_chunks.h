@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "support/file.h"
 
@@ -50,5 +51,8 @@ AiffChunkWalk walkAiffChunks(File& file, std::uint64_t offset);
 
 // True when the 4 bytes at `id` equal `name` ignoring ASCII case.
 bool aiffIdEquals(const std::uint8_t* id, const char* name);
+
+// The 4 bytes at `id` as shown in messages: bytes outside 32..126 become "?".
+std::string aiffIdText(const std::uint8_t* id);
 
 }  // namespace tagwr

@@ -1,7 +1,5 @@
 #include "tag/aiff_write.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -11,30 +9,21 @@
 #include "support/file.h"
 #include "support/file_copy.h"
 #include "support/log.h"
+#include "tag/aiff_chunks.h"
 
 namespace tagwr {
 namespace {
 
-constexpr std::uint64_t kFormHeaderBytes = 12;
-constexpr std::uint64_t kChunkHeaderBytes = 8;
 constexpr std::int64_t kMaxSoundPadding = 128;
 
+// `name` may be null (no such chunk): never equal.
 bool sameId(const std::uint8_t* id, const char* name) {
-  return name != nullptr && strncasecmp(reinterpret_cast<const char*>(id), name, 4) == 0;
-}
-
-// The identifier as shown in messages: bytes outside 32..126 become "?".
-std::string shownId(const std::uint8_t* id) {
-  std::string text;
-  for (int i = 0; i < 4; ++i) text += id[i] >= 32 && id[i] <= 126 ? static_cast<char>(id[i]) : '?';
-  return text;
+  return name != nullptr && aiffIdEquals(id, name);
 }
 
 unsigned long asLong(std::int64_t value) {
   return value < 0 ? 0UL : static_cast<unsigned long>(value);
 }
-
-int failed() { return kAiffCopyFailed; }
 
 bool writeZeros(File& destination, std::uint64_t count) {
   const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(count), 0);
@@ -45,13 +34,13 @@ bool writeZeros(File& destination, std::uint64_t count) {
 
 bool fixAiffFormSize(File& destination) {
   const std::int64_t length = destination.seek(0, SEEK_END);
-  if (length < static_cast<std::int64_t>(kChunkHeaderBytes) ||
-      length - static_cast<std::int64_t>(kChunkHeaderBytes) >
+  if (length < static_cast<std::int64_t>(kAiffChunkHeaderSize) ||
+      length - static_cast<std::int64_t>(kAiffChunkHeaderSize) >
           static_cast<std::int64_t>(UINT32_MAX)) {
     return false;
   }
   std::uint8_t size[4];
-  writeBE32(size, static_cast<std::uint32_t>(length - kChunkHeaderBytes));
+  writeBE32(size, static_cast<std::uint32_t>(length - kAiffChunkHeaderSize));
   if (!destination.writeAllAt(size, sizeof size, 4)) return false;
   return destination.seek(0, SEEK_END) == length;
 }
@@ -61,29 +50,29 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
   if (soundSeen != nullptr) *soundSeen = false;
   if (!options.isAiff) return kAiffNotAiff;
 
-  std::uint8_t header[kFormHeaderBytes];
+  std::uint8_t header[kAiffFormHeaderSize];
   if (source.seek(0) != 0) {
     logMessage(kLogError, "Failed to copy the AIFF data");
-    return failed();
+    return kAiffCopyFailed;
   }
   if (source.read(header, 8) != 8 || !sameId(header, "FORM")) {
     logMessage(kLogError, "Could not find the AIFF form for copying");
-    return failed();
+    return kAiffCopyFailed;
   }
   const std::uint32_t formSize = readBE32(header + 4);
   std::int64_t remaining = static_cast<std::int64_t>(formSize) - 4;
   if (source.read(header + 8, 4) != 4 ||
       !(sameId(header + 8, "AIFF") || sameId(header + 8, "AIFC"))) {
     logMessage(kLogError, "Could not find the AIFF data start for copying");
-    return failed();
+    return kAiffCopyFailed;
   }
   if (destination.seek(0, SEEK_END) < 0) {
     logMessage(kLogError, "Failed to copy the AIFF data");
-    return failed();
+    return kAiffCopyFailed;
   }
   if (options.startAfter == nullptr && !destination.writeAll(header, sizeof header)) {
     logMessage(kLogError, "Could not copy the AIFF header");
-    return failed();
+    return kAiffCopyFailed;
   }
 
   bool copying = options.startAfter == nullptr;
@@ -93,9 +82,9 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
     const std::int64_t chunkStart = source.tell();
     if (chunkStart < 0) {
       logMessage(kLogError, "Failed to copy the AIFF data");
-      return failed();
+      return kAiffCopyFailed;
     }
-    std::uint8_t chunk[kChunkHeaderBytes];
+    std::uint8_t chunk[kAiffChunkHeaderSize];
     const std::size_t got = source.read(chunk, 4);
     if (got < 4) {
       // A clean end of the file ends the walk once the sound is safe; a read
@@ -105,15 +94,15 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
         break;
       }
       logMessage(kLogError, "Error reading the AIFF chunk ID (%d)", source.error());
-      return failed();
+      return kAiffCopyFailed;
     }
     if (source.read(chunk + 4, 4) != 4) {
       logMessage(kLogError, "Could not load the AIFF chunk size (%d)", source.error());
-      return failed();
+      return kAiffCopyFailed;
     }
-    const std::string id = shownId(chunk);
+    const std::string id = aiffIdText(chunk);
     const bool isSound = sameId(chunk, "SSND");
-    remaining -= static_cast<std::int64_t>(kChunkHeaderBytes);
+    remaining -= static_cast<std::int64_t>(kAiffChunkHeaderSize);
     std::int64_t size = readBE32(chunk + 4);
     if (size % 2 != 0) ++size;
 
@@ -134,19 +123,19 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
           walkedWholeForm = false;
           break;
         }
-        return failed();
+        return kAiffCopyFailed;
       }
     }
     if (isSound) seen = true;
     remaining -= size;
 
     if (copying && !sameId(chunk, "ID3 ")) {
-      const std::int64_t want = static_cast<std::int64_t>(kChunkHeaderBytes) + size;
+      const std::int64_t want = static_cast<std::int64_t>(kAiffChunkHeaderSize) + size;
       const std::int64_t chunkOut = destination.tell();
       if (source.seek(chunkStart) != chunkStart || chunkOut < 0) {
         logMessage(kLogError, "Could not copy the AIFF chunk %s (%lu/%lu)", id.c_str(), 0UL,
                    asLong(want));
-        return failed();
+        return kAiffCopyFailed;
       }
       int error = 0;
       const std::int64_t copied = static_cast<std::int64_t>(
@@ -154,7 +143,7 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
       if (error != 0) {
         logMessage(kLogError, "Could not copy the AIFF chunk %s (%lu/%lu)", id.c_str(),
                    asLong(copied), asLong(want));
-        return failed();
+        return kAiffCopyFailed;
       }
       const std::int64_t missing = want - copied;
       if (missing > 0 && missing <= padding) {
@@ -163,15 +152,15 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
         if (!writeZeros(destination, static_cast<std::uint64_t>(missing))) {
           logMessage(kLogError, "Could not pad the AIFF chunk %s with %lu bytes", id.c_str(),
                      asLong(missing));
-          return failed();
+          return kAiffCopyFailed;
         }
       } else if (missing > 0) {
-        if (copied >= static_cast<std::int64_t>(kChunkHeaderBytes) && seen &&
+        if (copied >= static_cast<std::int64_t>(kAiffChunkHeaderSize) && seen &&
             options.ignoreCorruption) {
           logMessage(kLogError,
                      "Copied %lu of AIFF chunk %s but expected %lu (ignoring truncation...)",
                      asLong(copied), id.c_str(), asLong(want));
-          const std::int64_t kept = copied - static_cast<std::int64_t>(kChunkHeaderBytes);
+          const std::int64_t kept = copied - static_cast<std::int64_t>(kAiffChunkHeaderSize);
           std::uint8_t sizeBytes[4];
           writeBE32(sizeBytes, static_cast<std::uint32_t>(kept));
           // Chunks start at even offsets: a truncated chunk of odd length
@@ -181,24 +170,24 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
               (kept % 2 != 0 && !writeZeros(destination, 1))) {
             logMessage(kLogError, "Could not copy the AIFF chunk %s (%lu/%lu)", id.c_str(),
                        asLong(copied), asLong(want));
-            return failed();
+            return kAiffCopyFailed;
           }
           walkedWholeForm = false;
           break;
         }
         logMessage(kLogError, "Could not copy the AIFF chunk %s (%lu/%lu)", id.c_str(),
                    asLong(copied), asLong(want));
-        return failed();
+        return kAiffCopyFailed;
       }
       if (sameId(chunk, options.stopAfter)) {
         walkedWholeForm = false;
         break;
       }
     } else {
-      const std::int64_t next = chunkStart + static_cast<std::int64_t>(kChunkHeaderBytes) + size;
+      const std::int64_t next = chunkStart + static_cast<std::int64_t>(kAiffChunkHeaderSize) + size;
       if (source.seek(next) != next) {
         logMessage(kLogError, "Error skipping the AIFF chunk %s (%d)", id.c_str(), source.error());
-        return failed();
+        return kAiffCopyFailed;
       }
       if (sameId(chunk, options.startAfter)) copying = true;
     }
@@ -210,13 +199,13 @@ int copyAiffChunks(File& source, File& destination, const AiffCopyOptions& optio
     const std::int64_t fileSize = source.size();
     if (fileSize >= 0 && fileSize >= static_cast<std::int64_t>(formSize) + 16) {
       logMessage(kLogError, "Could not find the AIFF sound data within the form for copying");
-      return failed();
+      return kAiffCopyFailed;
     }
   }
 
   if (!fixAiffFormSize(destination)) {
     logMessage(kLogError, "Failed to copy the AIFF data");
-    return failed();
+    return kAiffCopyFailed;
   }
   if (soundSeen != nullptr) *soundSeen = seen;
   return kAiffCopied;

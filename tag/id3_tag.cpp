@@ -5,21 +5,13 @@
 
 #include "mpeg/sampling.h"
 #include "support/format.h"
+#include "tag/fixed_text.h"
 
 namespace tagwr {
 namespace {
 
-constexpr std::int32_t kAiffVersion = 5;  // `mpegversion` of an AIFF track
 constexpr std::size_t kIsrcChars = 12;
 constexpr std::size_t kInitialKeyChars = 3;
-
-// Copies `text` into a fixed array, cut to fit and terminated.
-template <std::size_t N>
-void copyInto(char (&dst)[N], const std::string& text) {
-  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  std::memcpy(dst, text.data(), n);
-  std::memset(dst + n, 0, N - n);
-}
 
 // Stores at most `maxChars` characters of `text`; null or empty clears.
 void setCut(OwnedText& dst, const char* text, std::size_t maxChars) {
@@ -51,7 +43,7 @@ ID3Tag::~ID3Tag() = default;
 float ID3Tag::frequencyKHz() const { return frequencyHz() / 1000.0f; }
 
 float ID3Tag::frequencyHz() const {
-  if (isaiff || mpegversion == kAiffVersion) return static_cast<float>(samplerate);
+  if (isaiff || mpegversion == kAiffMpegVersion) return static_cast<float>(samplerate);
   return static_cast<float>(samplingFrequencyHz(mpegversion, samplerate));
 }
 
@@ -70,10 +62,7 @@ void ID3Tag::reset() {
   istdf = false;
   path.reset();
   setChanged(false, false);
-  v1loaded = false;
-  v1data.clear();
-  clearTagData(false);
-  resetAudioInfo();
+  clearTags(true);
   readonly = true;
   allowunicode = true;
   id3aftersound = true;
@@ -87,7 +76,7 @@ void ID3Tag::clearTagData(bool /*freeBuffers*/) {
 
 void ID3Tag::resetAudioInfo() {
   filesize = 0;
-  copyInto(filesizetext, sizeText(0));
+  copyToField(filesizetext, sizeText(0));
   mpegversion = 0;
   layer = 0;
   channelmode = 0;
@@ -138,7 +127,7 @@ void ID3Tag::setLength(std::uint64_t total, std::uint64_t divisor) {
   // Without a divisor the length is unknown: 0 seconds, and the text says so
   // too rather than showing the total as a number of seconds.
   seconds = divisor != 0 ? total / divisor : 0;
-  copyInto(lengthtext, durationText(seconds, 1));
+  copyToField(lengthtext, durationText(seconds, 1));
 }
 
 }  // namespace tagwr

@@ -19,6 +19,10 @@ namespace tagwr {
 
 class File;
 
+// `mpegversion` and `layer` of an AIFF track: values no MPEG header has.
+inline constexpr std::int32_t kAiffMpegVersion = 5;
+inline constexpr std::uint8_t kAiffLayer = 4;
+
 // Progress reporting for long operations: a text and a percentage. A null
 // callback means no reporting.
 using ProgressCallback = void (*)(const char* text, int percent);
@@ -254,8 +258,8 @@ class ID3Tag : public Tag {
   bool ignoreaiffcorruption = true;
 
   // Audio information.
-  std::int32_t mpegversion = 0;  // 2-bit version field; 5 = AIFF
-  std::uint8_t layer = 0;        // layer field XOR 3; 4 = AIFF
+  std::int32_t mpegversion = 0;  // 2-bit version field; kAiffMpegVersion = AIFF
+  std::uint8_t layer = 0;        // layer field XOR 3; kAiffLayer = AIFF
   std::uint8_t channelmode = 0;
   std::uint32_t kbps = 0;
   bool vbr = false;

@@ -2,6 +2,7 @@
 
 #include "support/genres.h"
 #include "support/strings.h"
+#include "tag/fixed_text.h"
 #include "tag/id3v1.h"
 
 namespace tagwr {
@@ -23,11 +24,7 @@ constexpr std::size_t kCommentCharsWithTrack = 28;
 // Copies the field of `length` bytes at `offset` up to its first zero byte.
 template <std::size_t N>
 void readField(const std::uint8_t* block, std::size_t offset, std::size_t length, char (&dst)[N]) {
-  static_assert(N > 0);
-  const char* field = reinterpret_cast<const char*>(block + offset);
-  std::size_t n = strnlen(field, length < N - 1 ? length : N - 1);
-  std::memcpy(dst, field, n);
-  std::memset(dst + n, 0, N - n);
+  copyToField(dst, reinterpret_cast<const char*>(block + offset), length);
 }
 
 // Writes at most `length` characters of `text` at `offset`, trimmed when

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "support/strings.h"
+#include "tag/fixed_text.h"
 #include "tag/id3v2_read_fields.h"
 
 namespace tagwr {
@@ -86,7 +87,7 @@ int firstCharacter(const FrameText& text) {
 
 void readYear(char (&year)[5], const FrameText& text) {
   const std::string value = decodeNarrow(text, TextTarget::kAscii);
-  boundedCopyN(year, sizeof year, value.c_str(), sizeof year - 1);
+  copyToField(year, value);
 }
 
 bool dispatch(const FrameData& frame, const FrameText& text, const FrameReadContext& context) {

@@ -11,6 +11,7 @@
 #include "support/strings.h"
 #include "support/text_value.h"
 #include "support/unicode_text.h"
+#include "tag/fixed_text.h"
 #include "tag/id3_tag.h"
 
 namespace tagwr {
@@ -20,21 +21,9 @@ constexpr std::size_t kV1TextChars = 30;
 constexpr std::size_t kV1CommentChars = 29;
 constexpr std::size_t kYearChars = 4;
 
-// Copies at most `maxChars` characters of `text` into a fixed array, cut to
-// fit and zero-filled.
-template <std::size_t N>
-void copyField(char (&dst)[N], const char* text, std::size_t maxChars) {
-  std::memset(dst, 0, N);
-  if (text == nullptr) return;
-  const std::size_t limit = maxChars < N - 1 ? maxChars : N - 1;
-  std::memcpy(dst, text, strnlen(text, limit));
-}
-
 void setNarrowField(UnicodeText& dst, const char* text, std::size_t maxChars) {
   setNarrow(dst, std::string_view(text, strnlen(text, maxChars)));
 }
-
-std::string asciiOf(const UnicodeText& text) { return toAscii(text); }
 
 std::uint16_t numberFrom(std::uint16_t value) { return value == 0 ? kUnsetNumber : value; }
 
@@ -70,7 +59,7 @@ void ID3Tag::copyV1ToV2() {
   setNarrowField(tagdata.artist, v1data.artist, kV1TextChars);
   setNarrowField(tagdata.album, v1data.album, kV1TextChars);
   setNarrowField(tagdata.comment, v1data.comment, kV1CommentChars);
-  copyField(tagdata.year, v1data.year, kYearChars);
+  copyToField(tagdata.year, v1data.year, kYearChars);
   tagdata.track = v1data.track == 0 || v1data.track == kUnsetV1Byte ? kUnsetNumber : v1data.track;
   setNarrow(tagdata.genre, genreName(v1data.genre));
   tagdata.enabled = true;
@@ -78,17 +67,17 @@ void ID3Tag::copyV1ToV2() {
 }
 
 void ID3Tag::copyV2ToV1() {
-  copyField(v1data.title, asciiOf(tagdata.title).c_str(), kV1TextChars);
-  copyField(v1data.artist, asciiOf(tagdata.artist).c_str(), kV1TextChars);
-  copyField(v1data.album, asciiOf(tagdata.album).c_str(), kV1TextChars);
-  copyField(v1data.comment, asciiOf(tagdata.comment).c_str(), kV1CommentChars);
+  copyToField(v1data.title, toAscii(tagdata.title).c_str(), kV1TextChars);
+  copyToField(v1data.artist, toAscii(tagdata.artist).c_str(), kV1TextChars);
+  copyToField(v1data.album, toAscii(tagdata.album).c_str(), kV1TextChars);
+  copyToField(v1data.comment, toAscii(tagdata.comment).c_str(), kV1CommentChars);
   const std::string year(tagdata.year, strnlen(tagdata.year, kYearChars));
   TextValue yearValue(year.c_str());
-  copyField(v1data.year, yearValue.ascii(), kYearChars);
+  copyToField(v1data.year, yearValue.ascii(), kYearChars);
   v1data.track = tagdata.track >= 1 && tagdata.track <= 255
                      ? static_cast<std::uint8_t>(tagdata.track)
                      : kUnsetV1Byte;
-  const std::string genre = asciiOf(tagdata.genre);
+  const std::string genre = toAscii(tagdata.genre);
   v1data.genre = static_cast<std::uint8_t>(genreIndex(genre.c_str(), true));
   v1data.enabled = true;
   v1changed = true;
@@ -105,11 +94,11 @@ void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, 
   if (ismp3) {
     v1loaded = source.v1loaded;
     v1data.enabled = v1.enabled;
-    if (title) copyField(v1data.title, v1.title, kV1TextChars);
-    copyField(v1data.album, v1.album, kV1TextChars);
-    copyField(v1data.artist, v1.artist, kV1TextChars);
-    copyField(v1data.comment, v1.comment, kV1CommentChars);
-    copyField(v1data.year, v1.year, kYearChars);
+    if (title) copyToField(v1data.title, v1.title, kV1TextChars);
+    copyToField(v1data.album, v1.album, kV1TextChars);
+    copyToField(v1data.artist, v1.artist, kV1TextChars);
+    copyToField(v1data.comment, v1.comment, kV1CommentChars);
+    copyToField(v1data.year, v1.year, kYearChars);
     if (track) v1data.track = v1.track == 0 ? kUnsetV1Byte : v1.track;
     v1data.genre = v1.genre;
   } else {
@@ -130,7 +119,7 @@ void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, 
   d.album = s.album.clone();
   d.artist = s.artist.clone();
   d.comment = s.comment.clone();
-  copyField(d.year, s.year, kYearChars);
+  copyToField(d.year, s.year, kYearChars);
   d.tracks = numberFrom(s.tracks);
   d.genre = s.genre.clone();
   d.copyright = s.copyright.clone();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tag/fixed_text.h"
+
 namespace tagwr {
 namespace {
 
@@ -14,13 +16,6 @@ std::unique_ptr<std::uint8_t[]> copyBytes(const std::uint8_t* data, std::int32_t
   return copy;
 }
 
-void copyField(char* dst, std::size_t capacity, const char* src, std::size_t maxChars) {
-  std::memset(dst, 0, capacity);
-  if (src == nullptr) return;
-  const std::size_t n = strnlen(src, maxChars < capacity ? maxChars : capacity - 1);
-  std::memcpy(dst, src, n);
-}
-
 }  // namespace
 
 std::unique_ptr<PictureEntry> PictureEntry::make(const std::uint8_t* data, std::int32_t size,
@@ -30,7 +25,7 @@ std::unique_ptr<PictureEntry> PictureEntry::make(const std::uint8_t* data, std::
   entry->data = copyBytes(data, size);
   if (entry->data == nullptr) return nullptr;
   entry->size = size;
-  copyField(entry->format, sizeof entry->format, format, 4);
+  copyToField(entry->format, format, 4);
   return entry;
 }
 
@@ -50,7 +45,7 @@ std::unique_ptr<PrivateFrameEntry> PrivateFrameEntry::make(const char* id, const
   entry->data = copyBytes(data, size);
   if (entry->data == nullptr) return nullptr;
   entry->size = size;
-  copyField(entry->id, sizeof entry->id, id, 8);
+  copyToField(entry->id, id, 8);
   return entry;
 }
 

@@ -25,14 +25,13 @@
 #include "support/strings.h"
 #include "tag/aiff_chunks.h"
 #include "tag/file_type.h"
+#include "tag/fixed_text.h"
 #include "tag/id3_tag.h"
 #include "tag/track_open_checks.h"
 
 namespace tagwr {
 namespace {
 
-constexpr std::int32_t kAiffVersion = 5;  // `mpegversion` of an AIFF track
-constexpr std::uint8_t kAiffLayer = 4;
 constexpr std::uint8_t kChannelModeMono = 3;
 constexpr std::uint8_t kChannelModeMulti = 4;
 constexpr std::uint32_t kLengthRoundingSamples = 5;
@@ -44,18 +43,11 @@ void report(ProgressCallback progress, const char* text, int percent) {
   if (progress != nullptr) progress(text, percent);
 }
 
-template <std::size_t N>
-void copyInto(char (&dst)[N], const std::string& text) {
-  boundedCopy(dst, N, text.c_str());
-}
-
-char printable(std::uint8_t c) { return c >= 32 && c <= 126 ? static_cast<char>(c) : '?'; }
-
 // The audio members of an AIFF track from its sound format; false when the
 // sample rate is unknown.
 bool setAiffSound(ID3Tag& tag, const AiffSoundFormat& format) {
   tag.layer = kAiffLayer;
-  tag.mpegversion = kAiffVersion;
+  tag.mpegversion = kAiffMpegVersion;
   const std::uint32_t rate = format.sampleRate;
   if (rate == 0) return false;
   tag.samplesize = format.sampleSize;
@@ -131,10 +123,7 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
   path = duplicateText(trackPath.c_str());
   report(progress, "Starting...", 0);
 
-  v1loaded = false;
-  v1data.clear();
-  clearTagData(true);
-  resetAudioInfo();
+  clearTags(true);
   const std::int64_t size = file.size();
   if (size < 0) {
     logMessage(kLogError, "Failed to open the ID3 data in the file '%s'", trackPath.c_str());
@@ -163,8 +152,8 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
       if (n < kAiffFormHeaderSize) {
         // No form type to read: nothing more to find.
       } else if (!aiffIdEquals(form + 8, "AIFF") && !aiffIdEquals(form + 8, "AIFC")) {
-        logMessage(kLogError, "AIFF error: Expected AIFF but found %c%c%c%c", printable(form[8]),
-                   printable(form[9]), printable(form[10]), printable(form[11]));
+        logMessage(kLogError, "AIFF error: Expected AIFF but found %s",
+                   aiffIdText(form + 8).c_str());
       } else {
         logMessage(kLogStatus, "%sAIFF header found",
                    std::toupper(form[11]) == 'C' ? "Compressed " : "");
@@ -217,21 +206,21 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
     kbps = audio.kbps;
     vbr = audio.vbr;
     estimated = audio.estimated;
-    copyInto(bitratetext, audio.bitratetext);
+    copyToField(bitratetext, audio.bitratetext);
     samplerate = audio.samplerate;
     firstframe = audio.firstframe;
     frames = audio.frames;
     copyrighted = audio.copyrighted;
     isoriginal = audio.isoriginal;
-    copyInto(encoderinfo, audio.encoderinfo);
+    copyToField(encoderinfo, audio.encoderinfo);
     setLength(audio.lengthTotal, audio.lengthDivisor);
   } else if (isaiff) {
     result = setAiffSound(*this, walk.format);
   }
 
-  copyInto(versiontext, tagVersionText(v1loaded, v2loaded, version, tagdata.podcast));
+  copyToField(versiontext, tagVersionText(v1loaded, v2loaded, version, tagdata.podcast));
   filesize = fileSize;
-  copyInto(filesizetext, sizeText(filesize));
+  copyToField(filesizetext, sizeText(filesize));
   report(progress, "Finished", 90);
   return result;
 }

@@ -1,7 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include "support/fault_file_system.h"
 #include "support/file.h"
 #include "support/file_info.h"
+#include "support/read_only_path.h"
 #include "support/scratch_folder.h"
 #include "support/strings.h"
 #include "tag/ape_tag.h"
@@ -406,41 +405,11 @@ TEST_F(V1FileTest, DatesAreKeptWhenAsked) {
   EXPECT_NE(modified().tv_sec, 1200000000);
 }
 
-// Makes a file unwritable for this process: immutable where that can be set
-// (root ignores permission bits), else mode 0444.
-class LockedFile {
- public:
-  explicit LockedFile(const std::string& path) : path_(path) {
-    immutable_ = setImmutable(true);
-    if (!immutable_) chmod(path_.c_str(), 0444);
-  }
-  ~LockedFile() {
-    if (immutable_) setImmutable(false);
-    chmod(path_.c_str(), 0644);
-  }
-
- private:
-  bool setImmutable(bool on) {
-    int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
-  }
-  std::string path_;
-  bool immutable_ = false;
-};
-
 TEST_F(V1FileTest, ReadOnlyTrackFailsCleanly) {
   const std::string before = audio() + apeTag(true) + block("Old", "", 1, 1);
   prepare(before);
   setV1("New", "", 2, 2);
-  LockedFile lock(path_);
+  testing::ReadOnlyPath lock(path_);
   if (writeCheck(path_)) {
     GTEST_SKIP() << "cannot make a file unwritable here";
   }
