@@ -82,8 +82,14 @@ int checkStreamBuffer(const std::uint8_t* data, std::uint64_t size, bool fix,
 // empty); the tool turns it into the status of a track that cannot be opened.
 inline constexpr int kStreamCheckUnreadable = -1;
 
+// Result of checkMpegStream for a readable file in which no problem was
+// counted but no MPEG frame was found either (an unknown format or no
+// stream): nothing was checked, which the tool must not call a success.
+inline constexpr int kStreamCheckNoAudio = -2;
+
 // Checks the track at `path`, printing to `messages`. Returns the problem
-// count (0: no problem found), kStreamCheckUnreadable, or, with `fix` and
+// count (0: no problem found), kStreamCheckUnreadable, kStreamCheckNoAudio,
+// or, with `fix` and
 // problems found, 1 once a repair pass has run. A repair is written to a
 // temporary file beside the track, which takes the track's place (with its
 // permission bits) only when complete; the original is kept as

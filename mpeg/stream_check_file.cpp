@@ -69,6 +69,9 @@ int checkMpegStream(const std::string& path, bool fix, std::ostream& messages) {
   analyseStream(mapping.data(), mapping.size(), state, messages, nullptr);
   printStreamSummary(state, messages);
   const int problems = state.problems;
+  if (problems <= 0 && (state.unknownFormat >= 0 || state.totalFrames() == 0)) {
+    return kStreamCheckNoAudio;
+  }
   if (!fix || problems <= 0) return problems;
 
   TempFile temp = TempFile::createBeside(path);

@@ -104,6 +104,15 @@ TEST_F(StreamCheckFile, UnreadableTrackIsAFailure) {
   EXPECT_EQ(messages_, expected);
 }
 
+TEST_F(StreamCheckFile, AFileWithoutMpegFramesIsNotASuccess) {
+  const std::string notAudio = "This is a text file, not a track.\n";
+  writeBytes(track_, notAudio);
+  EXPECT_EQ(check(false), kStreamCheckNoAudio);
+  EXPECT_EQ(check(true), kStreamCheckNoAudio);
+  EXPECT_EQ(readBytes(track_), notAudio);
+  EXPECT_EQ(listFolder(folder_.path()), std::vector<std::string>{"track.mp3"});
+}
+
 TEST_F(StreamCheckFile, RepairReplacesTheTrackAndKeepsTheOriginal) {
   writeBytes(track_, text(damaged()));
   ASSERT_EQ(chmod(track_.c_str(), 0640), 0);
