@@ -34,7 +34,7 @@ int exportTagDataFile(const ToolOptions& options, const std::string& trackPath,
   if (!out.open(*name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) {
     return writeFailed(*name, out.error());
   }
-  std::unique_ptr<ID3Tag> track = openPassTrack(options, trackPath, kFullScan, false);
+  std::unique_ptr<ID3Tag> track = openPassTrack(options, trackPath, kFullScanMode, false);
   if (track == nullptr) {
     out.close();
     fileSystem().unlink(name->c_str());

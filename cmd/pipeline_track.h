@@ -12,15 +12,11 @@
 
 namespace tagwr {
 
-// Scan mode of the audio scan that walks the whole stream; the quick mode is
-// kQuickScanMode.
-inline constexpr int kFullScan = 0;
-
 // The track at `path` opened with `scanMode`, or null when it cannot be
 // opened. `checkWritable` runs the write check; steps that only read the
 // track leave it out. A tag data file holds no audio, so it counts as opened
 // when it carries either tag.
 std::unique_ptr<ID3Tag> openPassTrack(const ToolOptions& options, const std::string& path,
-                                      int scanMode = kFullScan, bool checkWritable = true);
+                                      int scanMode = kFullScanMode, bool checkWritable = true);
 
 }  // namespace tagwr

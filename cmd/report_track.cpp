@@ -7,7 +7,7 @@ namespace tagwr {
 bool trackReport(const ToolOptions& options, const std::string& path, const ReportOptions& report,
                  std::FILE* out) {
   std::unique_ptr<ID3Tag> track =
-      openPassTrack(options, path, report.quickScan ? kQuickScanMode : kFullScan, false);
+      openPassTrack(options, path, report.quickScan ? kQuickScanMode : kFullScanMode, false);
   if (track == nullptr) {
     std::fprintf(out, "Failed to read the information from the file '%s'.\n", path.c_str());
     return false;

@@ -100,7 +100,7 @@ class Pass {
         std::printf("Exporting tag image%s to: %s\n\n", o_.imageExportAll > 0 ? "s" : "", target);
       }
     }
-    std::unique_ptr<ID3Tag> track = openPassTrack(o_, track_, kFullScan, false);
+    std::unique_ptr<ID3Tag> track = openPassTrack(o_, track_, kFullScanMode, false);
     if (track == nullptr) {
       result_.status = kTrackOpenFailed;
     } else if (kind == Export::kCsv) {
@@ -212,7 +212,7 @@ class Pass {
     // audio to scan).
     ID3Tag source;
     source.ignoreaiffcorruption = true;
-    source.open(file.c_str(), kFullScan, nullptr, false);
+    source.open(file.c_str(), kFullScanMode, nullptr, false);
     if (!source.v1loaded && !source.v2loaded) {
       std::printf("Failed to import the tag data from '%s'\n", file.c_str());
       result_.status = kTrackOpenFailed;

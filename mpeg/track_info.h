@@ -41,6 +41,8 @@ struct MpegAudioInfo {
 // Scan mode that stops looking for a bit-rate change after 1000 frames. Every
 // other mode walks the whole stream.
 inline constexpr int kQuickScanMode = 2;
+// The scan mode that walks the whole stream.
+inline constexpr int kFullScanMode = 0;
 
 // Receives "Loading <path>" and 100 when a scan has finished.
 using ScanProgressFn = void (*)(const char* text, int percent);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "mpeg/track_info.h"
 #include "support/file.h"
 #include "support/file_names.h"
 #include "support/file_system.h"
@@ -12,11 +13,6 @@
 #include "tag/id3v1.h"
 
 namespace tagwr {
-namespace {
-
-constexpr int kFullScan = 0;
-
-}  // namespace
 
 TagDataExport exportTagData(const ID3Tag& track, const std::string& path) {
   TagDataExport result;
@@ -58,7 +54,7 @@ TagDataExport exportTagData(const ID3Tag& track, const std::string& path) {
 std::unique_ptr<ID3Tag> openImportSource(const std::string& path) {
   auto source = std::make_unique<ID3Tag>();
   source->ignoreaiffcorruption = true;
-  source->open(path.c_str(), kFullScan, nullptr, true);
+  source->open(path.c_str(), kFullScanMode, nullptr, true);
   if (!source->v1loaded && !source->v2loaded) return nullptr;
   return source;
 }
