@@ -3,19 +3,11 @@
 #include <strings.h>
 #include <cstring>
 
+#include "support/byte_order.h"
 #include "support/log.h"
 
 namespace tagwr {
 namespace {
-
-std::uint32_t le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t le32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint32_t be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
-std::uint32_t be32(const std::uint8_t* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
 
 // How a header reading ended.
 enum class Measure { kFound, kSilent, kInvalid };
@@ -24,19 +16,19 @@ enum class Measure { kFound, kSilent, kInvalid };
 // top-down bitmap; its size is the magnitude.
 Measure measureBmp(const std::uint8_t* b, std::size_t n, PictureDimensions* d) {
   if (n < 30) return Measure::kSilent;
-  const auto width = static_cast<std::int32_t>(le32(b + 18));
-  const auto height = static_cast<std::int32_t>(le32(b + 22));
+  const auto width = static_cast<std::int32_t>(readLE32(b + 18));
+  const auto height = static_cast<std::int32_t>(readLE32(b + 22));
   d->width = width;
   d->height = height < 0 && height != INT32_MIN ? -height : height;
-  d->bitsPerPixel = static_cast<std::int32_t>(le16(b + 28));
+  d->bitsPerPixel = static_cast<std::int32_t>(readLE16(b + 28));
   return Measure::kFound;
 }
 
 // GIF: logical screen width and height, little-endian.
 Measure measureGif(const std::uint8_t* b, std::size_t n, PictureDimensions* d) {
   if (n < 10) return Measure::kSilent;
-  d->width = static_cast<std::int32_t>(le16(b + 6));
-  d->height = static_cast<std::int32_t>(le16(b + 8));
+  d->width = static_cast<std::int32_t>(readLE16(b + 6));
+  d->height = static_cast<std::int32_t>(readLE16(b + 8));
   return Measure::kFound;
 }
 
@@ -47,8 +39,8 @@ Measure measurePng(const std::uint8_t* b, std::size_t n, PictureDimensions* d) {
   if (n < 26 || strncasecmp(reinterpret_cast<const char*>(b + 12), "IHDR", 4) != 0) {
     return Measure::kSilent;
   }
-  d->width = static_cast<std::int32_t>(be32(b + 16));
-  d->height = static_cast<std::int32_t>(be32(b + 20));
+  d->width = static_cast<std::int32_t>(readBE32(b + 16));
+  d->height = static_cast<std::int32_t>(readBE32(b + 20));
   int samples = 1;
   switch (b[25]) {
     case 2:
@@ -77,12 +69,12 @@ Measure measureJpeg(const std::uint8_t* b, std::size_t n, PictureDimensions* d) 
   while (pos + 4 <= n && b[pos] == 0xFF) {
     if (b[pos + 1] == 0xC0) {
       if (pos + 10 > n) break;
-      d->height = static_cast<std::int32_t>(be16(b + pos + 5));
-      d->width = static_cast<std::int32_t>(be16(b + pos + 7));
+      d->height = static_cast<std::int32_t>(readBE16(b + pos + 5));
+      d->width = static_cast<std::int32_t>(readBE16(b + pos + 7));
       d->bitsPerPixel = b[pos + 4] * b[pos + 9];
       return Measure::kFound;
     }
-    pos += be16(b + pos + 2) + 2;
+    pos += readBE16(b + pos + 2) + 2;
   }
   return Measure::kInvalid;
 }
@@ -94,8 +86,8 @@ Measure measureJpeg(const std::uint8_t* b, std::size_t n, PictureDimensions* d) 
 Measure measureTiff(const std::uint8_t* b, std::size_t n, PictureDimensions* d) {
   if (n < 8) return Measure::kSilent;
   const bool big = b[0] == 'M';
-  auto u16 = [big](const std::uint8_t* p) { return big ? be16(p) : le16(p); };
-  auto u32 = [big](const std::uint8_t* p) { return big ? be32(p) : le32(p); };
+  auto u16 = [big](const std::uint8_t* p) { return big ? readBE16(p) : readLE16(p); };
+  auto u32 = [big](const std::uint8_t* p) { return big ? readBE32(p) : readLE32(p); };
   const std::uint64_t directory = u32(b + 4);
   if (directory + 8 > n) return Measure::kSilent;
   const std::uint32_t entries = u16(b + directory);

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/file.h"
 #include "support/log.h"
 #include "tag/aiff_write.h"

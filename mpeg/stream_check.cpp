@@ -8,7 +8,7 @@
 #include "mpeg/crc16.h"
 #include "mpeg/stream_messages.h"
 #include "mpeg/stream_output.h"
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 
 namespace tagwr {
 namespace {
@@ -30,11 +30,6 @@ constexpr std::int64_t kVbriFramesField = 14;
 // then the frame count and/or the byte count.
 constexpr std::int64_t kXingFlagsByte = 7;
 constexpr std::int64_t kXingFirstField = 8;
-
-std::uint32_t readLE32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 bool hasId(const std::uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 

@@ -8,7 +8,7 @@
 #include "mpeg/frame_header.h"
 #include "mpeg/sampling.h"
 #include "mpeg/track_names.h"
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/log.h"
 #include "support/strings.h"
 

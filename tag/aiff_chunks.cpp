@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 
 namespace tagwr {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/file.h"
 #include "support/file_copy.h"
 #include "support/log.h"

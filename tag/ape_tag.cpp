@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/byte_order.h"
 #include "support/file.h"
 #include "support/log.h"
 #include "support/strings.h"
@@ -20,11 +21,6 @@ bool readExactly(File& file, void* buffer, std::size_t count, std::uint64_t offs
   if (file.readAt(buffer, count, offset) == count) return true;
   *error = file.error() != 0 ? file.error() : EIO;
   return false;
-}
-
-std::uint32_t littleEndian32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ std::optional<ApeTagPlace> findApeTag(File& file, std::uint64_t size, int* error
     return std::nullopt;
   }
   // The size counts items and footer; the header lies in front of the items.
-  const std::uint64_t tagSize = littleEndian32(head + kSizeOffset);
+  const std::uint64_t tagSize = readLE32(head + kSizeOffset);
   if (tagSize < kApeFooterSize || tagSize > footer) return std::nullopt;
   const std::uint64_t header = footer - tagSize;
   char preamble[kPreambleSize];

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/log.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v2_read_frames.h"

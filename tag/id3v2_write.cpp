@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/file.h"
 #include "support/format.h"
 #include "support/log.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/format.h"
 #include "support/genres.h"
 #include "support/unicode_text.h"

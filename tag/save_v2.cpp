@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/file.h"
 #include "support/file_dates.h"
 #include "support/log.h"

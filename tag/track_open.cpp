@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "mpeg/track_info.h"
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/file.h"
 #include "support/file_info.h"
 #include "support/file_system.h"

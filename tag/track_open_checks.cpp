@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/log.h"
 
 namespace tagwr {

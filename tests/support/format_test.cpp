@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/big_endian.h"
+#include "support/byte_order.h"
 #include "support/genres.h"
 
 namespace tagwr {

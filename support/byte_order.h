@@ -1,12 +1,22 @@
-// Big-endian and synchsafe integer fields of ID3 tags, AIFF chunks and MPEG
-// headers. Readers take a pointer to at least as many bytes as the field
-// has; callers check the bytes that remain first.
+// Integer fields in a fixed byte order: big-endian and synchsafe fields of
+// ID3 tags, AIFF chunks and MPEG headers, little-endian fields of APE tags,
+// RIFF chunks and image headers. Readers take a pointer to at least as many
+// bytes as the field has; callers check the bytes that remain first.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 namespace tagwr {
+
+inline std::uint16_t readLE16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline std::uint32_t readLE32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 
 inline std::uint16_t readBE16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
