@@ -48,6 +48,48 @@ class SaveV2 : public ::testing::Test {
     EXPECT_TRUE(testing::leftovers(folder_.path()).empty());
   }
 
+  // One step of a save or removal failing: the code that names the step and,
+  // where given, the log line ("%s" standing for the track's path).
+  struct FailingStep {
+    const char* step;
+    FaultFileSystem::Fault fault;
+    int code;
+    const char* line;
+  };
+
+  // Runs `operation` on a freshly opened track once per case with the fault
+  // armed, and checks the result, the two error lines and that the original
+  // is byte for byte as it was.
+  template <typename Operation>
+  void expectEachStepFailsCleanly(const std::vector<FailingStep>& cases, const char* errorLine,
+                                  Operation operation) {
+    for (const FailingStep& c : cases) {
+      testing::writeBytes(track_, original_);
+      ID3Tag track;
+      testing::openTrack(track, track_);
+      FaultFileSystem faults;
+      LogCapture log;
+      int result = -1;
+      {
+        ScopedFileSystem scoped(faults);
+        faults.arm(c.fault);
+        result = operation(track);
+      }
+      EXPECT_TRUE(faults.fired()) << c.step;
+      EXPECT_EQ(c.code, result) << c.step << "\n" << log.all();
+      EXPECT_TRUE(log.has(errorLine)) << c.step << "\n" << log.all();
+      EXPECT_TRUE(log.has(kNote)) << c.step << "\n" << log.all();
+      if (c.line != nullptr) {
+        std::string line = c.line;
+        for (std::size_t at; (at = line.find("%s")) != std::string::npos;)
+          line.replace(at, 2, track_);
+        EXPECT_TRUE(log.has(line)) << c.step << "\n" << log.all();
+      }
+      expectUntouched();
+      EXPECT_STREQ(track_.c_str(), track.path.get());
+    }
+  }
+
   ScratchFolder folder_;
   std::string track_;
   std::string original_;
@@ -257,12 +299,7 @@ TEST_F(SaveV2, AnOldTagLongerThanTheFileIsNotSaved) {
 // Each step of a save failing in turn: the result names the step, and the
 // original stays byte for byte as it was.
 TEST_F(SaveV2, EachFailingStepLeavesTheOriginalUntouched) {
-  struct Case {
-    const char* step;
-    FaultFileSystem::Fault fault;
-    int code;
-    const char* line;
-  } cases[] = {
+  const std::vector<FailingStep> cases = {
       {"write check",
        {FsCall::kOpen, 1, EACCES},
        ID3Tag::kSaveOutputNotOpened,
@@ -290,32 +327,10 @@ TEST_F(SaveV2, EachFailingStepLeavesTheOriginalUntouched) {
        ID3Tag::kSaveNotReplaced,
        "Failed to replace the temporary file from '%s.t0' to '%s' (5)"},
   };
-  for (const Case& c : cases) {
-    testing::writeBytes(track_, original_);
-    ID3Tag track;
-    testing::openTrack(track, track_);
+  expectEachStepFailsCleanly(cases, kSaveError, [](ID3Tag& track) {
     setNarrow(track.tagdata.title, "Never saved");
-    FaultFileSystem faults;
-    LogCapture log;
-    int result = -1;
-    {
-      ScopedFileSystem scoped(faults);
-      faults.arm(c.fault);
-      result = track.saveV2(false, 3, false, false, 0, nullptr);
-    }
-    EXPECT_TRUE(faults.fired()) << c.step;
-    EXPECT_EQ(c.code, result) << c.step << "\n" << log.all();
-    EXPECT_TRUE(log.has(kSaveError)) << c.step;
-    EXPECT_TRUE(log.has(kNote)) << c.step;
-    if (c.line != nullptr) {
-      std::string line = c.line;
-      for (std::size_t at; (at = line.find("%s")) != std::string::npos;)
-        line.replace(at, 2, track_);
-      EXPECT_TRUE(log.has(line)) << c.step << "\n" << log.all();
-    }
-    expectUntouched();
-    EXPECT_STREQ(track_.c_str(), track.path.get());
-  }
+    return track.saveV2(false, 3, false, false, 0, nullptr);
+  });
 }
 
 TEST_F(SaveV2, BestEffortStepsDoNotStopTheSave) {
@@ -443,12 +458,7 @@ TEST_F(SaveV2, RemovesTheTagAndKeepsEveryByteBehindIt) {
 }
 
 TEST_F(SaveV2, EachFailingStepOfARemovalLeavesTheOriginalUntouched) {
-  struct Case {
-    const char* step;
-    FaultFileSystem::Fault fault;
-    int code;
-    const char* line;
-  } cases[] = {
+  const std::vector<FailingStep> cases = {
       {"write check",
        {FsCall::kOpen, 1, EACCES},
        ID3Tag::kSaveOutputNotOpened,
@@ -466,28 +476,9 @@ TEST_F(SaveV2, EachFailingStepOfARemovalLeavesTheOriginalUntouched) {
       {"audio copy", {FsCall::kCopyFileRange, 1, EIO}, ID3Tag::kSaveAudioNotCopied, nullptr},
       {"rename", {FsCall::kRename, 1, EIO, false, true}, ID3Tag::kSaveNotReplaced, nullptr},
   };
-  for (const Case& c : cases) {
-    testing::writeBytes(track_, original_);
-    ID3Tag track;
-    testing::openTrack(track, track_);
-    FaultFileSystem faults;
-    LogCapture log;
-    int result = -1;
-    {
-      ScopedFileSystem scoped(faults);
-      faults.arm(c.fault);
-      result = track.removeV2(false, false, nullptr);
-    }
-    EXPECT_EQ(c.code, result) << c.step << "\n" << log.all();
-    EXPECT_TRUE(log.has(kRemoveError) && log.has(kNote)) << c.step << "\n" << log.all();
-    if (c.line != nullptr) {
-      std::string line = c.line;
-      if (const std::size_t at = line.find("%s"); at != std::string::npos)
-        line.replace(at, 2, track_);
-      EXPECT_TRUE(log.has(line)) << c.step << "\n" << log.all();
-    }
-    expectUntouched();
-  }
+  expectEachStepFailsCleanly(cases, kRemoveError, [](ID3Tag& track) {
+    return track.removeV2(false, false, nullptr);
+  });
 }
 
 TEST_F(SaveV2, TagDataFilesKeepTheirV1Block) {
