@@ -37,4 +37,12 @@ tagwr_require_packages() {
   "${run[@]}" apt-get install -y -qq --no-install-recommends $missing >&2 || return 1
 }
 
-TAGWR_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config)
+TAGWR_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config ccache)
+
+# A compiler cache, when one is installed, makes rebuilds in other trees and
+# after a clean clone cheap. Absent, nothing changes.
+tagwr_cmake_launcher() {
+  if command -v ccache >/dev/null 2>&1; then
+    printf '%s\n' -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  fi
+}
