@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "exchange_fixtures.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

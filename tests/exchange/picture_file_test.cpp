@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "exchange_fixtures.h"
-#include "support/scratch_folder.h"
 #include "test_images.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

@@ -7,7 +7,8 @@
 #include "exchange/base64.h"
 #include "exchange/xml_text.h"
 #include "exchange_fixtures.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
