@@ -215,10 +215,17 @@ TEST_F(PipelineWork, CsvXmlAndPictureExports) {
   EXPECT_EQ(read("pictures/Picture.png"), cmdtest::tinyPng());
   EXPECT_FALSE(exists("pictures/Picture1.jpg"));
 
-  // The exports' own failure statuses.
-  EXPECT_EQ(tool({"-csv", "no/dir/x.csv", "a1.mp3"}).exitStatus, 11);
-  EXPECT_EQ(tool({"-xml", "no/dir/x.xml", "a1.mp3"}).exitStatus, 11);
-  EXPECT_EQ(tool({"-imex", "no/dir/x", "pics.mp3"}).exitStatus, 11);
+  // The exports' own failure statuses, and their messages on standard
+  // output (the log's echo).
+  run = tool({"-csv", "no/dir/x.csv", "a1.mp3"});
+  EXPECT_EQ(run.exitStatus, 11);
+  EXPECT_EQ(run.out, "Failed to write the tag data to the CSV file 'no/dir/x.csv' (2)\n");
+  run = tool({"-xml", "no/dir/x.xml", "a1.mp3"});
+  EXPECT_EQ(run.exitStatus, 11);
+  EXPECT_EQ(run.out, "Failed to write the tag data to the XML file 'no/dir/x.xml' (2)\n");
+  run = tool({"-imex", "no/dir/x", "pics.mp3"});
+  EXPECT_EQ(run.exitStatus, 11);
+  EXPECT_EQ(run.out, "Failed to write the tag image to the file 'no/dir/x.png' (2)\n");
 }
 
 TEST_F(PipelineWork, RemovalOfTags) {
