@@ -25,7 +25,7 @@ struct LogState {
   LogSettings settings;
   std::string sourceTag = ": ";
   FILE* stream = nullptr;  // null: messages go to standard error
-  bool echo = false;
+  FILE* echo = nullptr;    // null: no echo
   std::string lastLine;
   LogLineCallback callback;
 };
@@ -122,10 +122,10 @@ unsigned logLevelLimit() {
   return s.settings.levelLimit;
 }
 
-void logSetEcho(bool on) {
+void logSetEcho(std::FILE* out) {
   LogState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.echo = on;
+  s.echo = out;
 }
 
 void logSetLineCallback(LogLineCallback callback) {
@@ -170,9 +170,9 @@ int logMessageV(unsigned level, const char* format, va_list args) {
       text += '\n';
     }
 
-    if (s.stream != nullptr && s.echo) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fflush(stdout);
+    if (s.stream != nullptr && s.echo != nullptr) {
+      std::fwrite(text.data(), 1, text.size(), s.echo);
+      std::fflush(s.echo);
     }
     line += text;
     // One write per message keeps the lines of two threads apart.
@@ -217,7 +217,7 @@ bool logPrune(const std::string& path, std::uint64_t maxBytes) {
     return false;
   }
   logMessage(kLogAlways, "Pruning log file (old log is now %s)", oldPath.c_str());
-  logSetEcho(false);
+  logSetEcho(nullptr);
   return true;
 }
 

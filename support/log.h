@@ -1,7 +1,9 @@
 // The process-wide log shared by the engine, the command-line tool and the
 // desktop application. Lines carry a local time stamp, an optional level
-// letter and a source tag; with echo on, every message body is also printed
-// on standard output (the tool's error channel).
+// letter and a source tag. With an echo stream set (the tool sets its
+// standard output, its error channel), every message body is also written
+// there; the log names no standard stream of its own but standard error,
+// where messages go while no log file is open.
 //
 // The log is the only global state of the engine. Every call is safe from
 // any thread: one message reaches the file as one whole line.
@@ -54,7 +56,9 @@ void logClose();
 
 void logSetLevelLimit(unsigned limit);
 unsigned logLevelLimit();
-void logSetEcho(bool on);
+// Also writes every message body to `out` while a log file is open; null
+// ends the echo. The stream must outlive the echo.
+void logSetEcho(std::FILE* out);
 void logSetLineCallback(LogLineCallback callback);
 
 // Writes one message when `level` is within the level limit. A body that does

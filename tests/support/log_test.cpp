@@ -30,7 +30,7 @@ class LogTest : public ::testing::Test {
   }
   void TearDown() override {
     logClose();
-    logSetEcho(false);
+    logSetEcho(nullptr);
     logSetLineCallback(nullptr);
     std::remove(path_.c_str());
   }
@@ -116,7 +116,7 @@ TEST_F(LogTest, LongBodyIsCutAndGetsALineBreak) {
 
 TEST_F(LogTest, EchoPrintsBodyVerbatimOnlyWhenAStreamIsOpen) {
   ASSERT_TRUE(logOpen(path_, LogSettings{3, "", 0, false, kLettersNone}));
-  logSetEcho(true);
+  logSetEcho(stdout);
   ::testing::internal::CaptureStdout();
   logMessage(kLogError, "File %s", "100%s.mp3");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File 100%s.mp3\n");
@@ -151,7 +151,7 @@ TEST_F(LogTest, PruneRenamesOnlyALogAboveTheLimit) {
   EXPECT_TRUE(logPrune(path_, 12));
   EXPECT_EQ(readFile(path_), "#0123456789\n");
 
-  logSetEcho(true);
+  logSetEcho(stdout);
   EXPECT_TRUE(logPrune(path_, 11));
   logClose();
   std::string text = readFile(path_);
