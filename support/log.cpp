@@ -30,6 +30,31 @@ struct LogState {
   LogLineCallback callback;
 };
 
+// The innermost collector of this thread; each links to the one around it.
+thread_local ThreadLogMessages* threadCollector = nullptr;
+
+// The whole body, however long, without its trailing line breaks.
+std::string fullBody(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  char small[256];
+  const int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  std::string text;
+  if (n < 0) return text;
+  if (static_cast<std::size_t>(n) < sizeof small) {
+    text.assign(small, static_cast<std::size_t>(n));
+  } else {
+    text.resize(static_cast<std::size_t>(n) + 1);
+    va_copy(copy, args);
+    std::vsnprintf(text.data(), text.size(), format, copy);
+    va_end(copy);
+    text.resize(static_cast<std::size_t>(n));
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 LogState& state() {
   static LogState* instance = new LogState;  // never destroyed: logging may run during exit
   return *instance;
@@ -148,8 +173,26 @@ int logMessage(unsigned level, const char* format, ...) {
   return result;
 }
 
+ThreadLogMessages::ThreadLogMessages() : outer_(threadCollector) { threadCollector = this; }
+
+ThreadLogMessages::~ThreadLogMessages() { threadCollector = outer_; }
+
+std::string ThreadLogMessages::lastError() const {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (it->level == kLogError) return it->text;
+  }
+  return {};
+}
+
 int logMessageV(unsigned level, const char* format, va_list args) {
   if (format == nullptr) format = "";
+  if (threadCollector != nullptr) {
+    const std::string body = fullBody(format, args);
+    const LogLevel kept = level <= kLogDebug ? static_cast<LogLevel>(level) : kLogDebug;
+    for (ThreadLogMessages* c = threadCollector; c != nullptr; c = c->outer_) {
+      c->entries_.push_back({kept, body});
+    }
+  }
   LogState& s = state();
   LogLineCallback callback;
   std::string lastLine;
