@@ -9,8 +9,7 @@ LineEditBehaviour::LineEditBehaviour(QLineEdit* edit)
     : QObject(edit),
       m_pEdit(edit),
       m_undo([edit](const QString& text) { edit->setText(text); }),
-      m_nsPreviousText(edit->text()),
-      m_nsCurrentText(edit->text()) {
+      m_nsTextBeforeEdit(edit->text()) {
   edit->installEventFilter(this);
   connect(edit, &QLineEdit::textChanged, this, &LineEditBehaviour::textChanged);
   connect(edit, &QLineEdit::textEdited, this, &LineEditBehaviour::textEdited);
@@ -25,16 +24,15 @@ bool LineEditBehaviour::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-// textChanged comes before textEdited for the same change, so the text
-// before a user's change is the previous one seen here.
+// A line edit reports a user's change with textEdited before textChanged,
+// so while no edit runs the text seen last is the one before the change.
 void LineEditBehaviour::textChanged(const QString& text) {
-  m_nsPreviousText = m_nsCurrentText;
-  m_nsCurrentText = text;
+  if (!m_undo.isEditing()) m_nsTextBeforeEdit = text;
 }
 
 void LineEditBehaviour::textEdited(const QString& text) {
   if (m_bCompleting) return;
-  if (!m_undo.isEditing()) m_undo.beginEdit(m_nsPreviousText);
+  if (!m_undo.isEditing()) m_undo.beginEdit(m_nsTextBeforeEdit);
   const bool byDelete = m_bLastKeyDeleted;
   m_bLastKeyDeleted = false;
   const std::optional<Completion> completion = m_completer.completeWithList(text, byDelete);
@@ -45,6 +43,9 @@ void LineEditBehaviour::textEdited(const QString& text) {
   m_bCompleting = false;
 }
 
-void LineEditBehaviour::editingFinished() { m_undo.endEdit(m_pEdit->text()); }
+void LineEditBehaviour::editingFinished() {
+  m_undo.endEdit(m_pEdit->text());
+  m_nsTextBeforeEdit = m_pEdit->text();
+}
 
 }  // namespace tagwr::app

@@ -36,8 +36,7 @@ class LineEditBehaviour : public QObject {
   QLineEdit* m_pEdit;
   TextFieldUndo m_undo;
   AutoCompleter m_completer;
-  QString m_nsPreviousText;
-  QString m_nsCurrentText;
+  QString m_nsTextBeforeEdit;
   bool m_bLastKeyDeleted = false;
   bool m_bCompleting = false;
 };
