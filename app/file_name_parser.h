@@ -31,15 +31,17 @@ struct FileNameFields {
 // ".aif", ".aiff") is parsed; any other name gives no field at all.
 //
 // An empty `format` selects the fixed rule: a leading decimal number is the
-// track, then the rest splits at hyphens into title / artist-title /
+// track (one too large for an int is skipped but gives no track), then,
+// after the digits and blanks, the rest splits at hyphens into title / artist-title /
 // artist-album-title (later hyphens stay in the title); each piece is
 // trimmed and its underscores become spaces.
 //
 // Otherwise the format's literal text before its first code must begin the
 // name (any case), and each code takes the text up to its separator (the
 // literal text behind it, found without regard to case). A %N field is the
-// decimal number at the start of its text; when there is none the next code
-// starts at the same place. A code without a separator, or whose separator
+// decimal number at the start of its text (after blanks, without a sign);
+// when there is none the next code starts at the same place, and text
+// between the digits and the separator is skipped. A code without a separator, or whose separator
 // is not in the rest of the name, takes the whole rest and the later codes
 // find nothing. Codes written directly behind each other have an empty
 // separator: a %N field then ends where its digits end ("%n%t" splits

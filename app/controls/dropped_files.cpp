@@ -32,7 +32,8 @@ std::optional<QString> readDroppedText(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  // Stateless, so a sequence cut off at the end counts as an error too.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (utf8.hasError()) return QString::fromLatin1(bytes);
   return text;
