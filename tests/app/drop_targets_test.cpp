@@ -220,5 +220,28 @@ TEST(CustomControls, EveryControlHasAnObjectNameAndAnAccessibleName) {
   EXPECT_EQ(text.accessibleName(), "V2 title");
 }
 
+TEST(CustomControls, PaintTheirContents) {
+  DragImageView picture;
+  picture.resize(120, 80);
+  picture.setDrawBorder(true);
+  QImage halves(300, 100, QImage::Format_RGB32);
+  halves.fill(Qt::red);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 150; x < 300; ++x) halves.setPixel(x, y, qRgb(0, 0, 255));
+  }
+  ASSERT_TRUE(picture.setImageWithData(encoded(halves, "PNG")));
+  // Scaled into the view keeping its proportions, centred.
+  const QImage shown = picture.grab().toImage();
+  EXPECT_EQ(shown.pixel(30, 40), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(90, 40), qRgb(0, 0, 255));
+  EXPECT_NE(shown.pixel(30, 10), qRgb(255, 0, 0));
+
+  RatingButton rating;
+  rating.resize(100, 20);
+  const QImage empty = rating.grab().toImage();
+  rating.setRating(255);
+  EXPECT_NE(rating.grab().toImage(), empty) << "filled stars differ from empty ones";
+}
+
 }  // namespace
 }  // namespace tagwr::app

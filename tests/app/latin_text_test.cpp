@@ -12,6 +12,10 @@ struct UnicodeCase {
   bool needsUnicode;
 };
 
+void PrintTo(const UnicodeCase& c, std::ostream* out) {
+  *out << '"' << QString::fromUtf16(c.text).toStdString() << '"';
+}
+
 class LatinTextNeedsUnicode : public ::testing::TestWithParam<UnicodeCase> {};
 
 TEST_P(LatinTextNeedsUnicode, AboveCharacter207) {

@@ -99,6 +99,8 @@ struct ConversionCase {
   const char* type;  // of the holder afterwards
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.answer; }
+
 class PictureHolderConversion : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(PictureHolderConversion, AsksBeforeConvertingAGif) {
