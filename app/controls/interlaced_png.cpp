@@ -58,6 +58,7 @@ QByteArray encodeInterlacedPng(const QImage& image) {
 
   // A pass that has no pixel in the image contributes no rows at all.
   QByteArray raw;
+  raw.reserve(qsizetype(height) * (4 * qsizetype(width) + 1) + 2 * qsizetype(height) + 8);
   for (const Pass& pass : kPasses) {
     if (pass.x0 >= width) continue;
     for (int y = pass.y0; y < height; y += pass.dy) {

@@ -28,7 +28,8 @@ enum class ImageConversionAnswer { kConvert, kKeepOriginal, kRefuse };
 using ImageConversionQuestion = std::function<ImageConversionAnswer()>;
 
 // The question the editors ask before converting: "Yes" converts, "No" keeps
-// the original format, "Cancel" refuses the picture.
+// the original format, "Cancel" refuses the picture. `dialogs` and `window`
+// must outlive the holder that is given the question.
 ImageConversionQuestion askImageConversionWith(Dialogs& dialogs, QWidget* window);
 
 class PictureHolder : public QObject {
