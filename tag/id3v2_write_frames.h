@@ -39,6 +39,11 @@ std::size_t v2PaddingFor(std::uint64_t framesSize);
 // the record time, since TDRC itself is not written there. "" when none.
 std::string yearForVersion(const TagData& data, int version, bool trim);
 
+// The year a tag written from `data` in either version gives back: `year`,
+// or when that is empty the leading 4-digit year of the record time, which
+// version 3 writes as TYER and the reader takes from TDRC in version 4.
+std::string yearAsRead(const TagData& data);
+
 // True when `id` is a 4-character frame identifier of capital letters and
 // digits, the only form a frame header can carry.
 bool isWritableFrameId(const char* id);

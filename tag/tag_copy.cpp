@@ -114,11 +114,17 @@ void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, 
   if (track) d.track = numberFrom(s.track);
   if (composer) d.composer = s.composer.clone();
   if (origArtist) d.origArtist = s.origArtist.clone();
-  if (all) d.lyrics = s.lyrics.clone();
+  if (all) {
+    d.lyrics = s.lyrics.clone();
+    std::memcpy(d.lyricslanguage, s.lyricslanguage, sizeof d.lyricslanguage);
+    d.lyricsdescription = s.lyricsdescription.clone();
+  }
 
   d.album = s.album.clone();
   d.artist = s.artist.clone();
   d.comment = s.comment.clone();
+  std::memcpy(d.commentlanguage, s.commentlanguage, sizeof d.commentlanguage);
+  d.commentdescription = s.commentdescription.clone();
   copyToField(d.year, s.year, kYearChars);
   d.tracks = numberFrom(s.tracks);
   d.genre = s.genre.clone();
@@ -152,7 +158,11 @@ void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, 
   while (pictureCount() > 0) removePicture(pictureCount() - 1);
   for (int i = 0; i < source.pictureCount(); ++i) {
     const PictureEntry* picture = source.picture(i);
-    if (picture != nullptr) addPicture(picture->data.get(), picture->size, picture->format, false);
+    std::unique_ptr<PictureEntry> copy =
+        picture != nullptr && picture->size > 0 ? picture->clone() : nullptr;
+    if (copy == nullptr) continue;
+    if (tagdata.picdata == nullptr) tagdata.picdata = std::make_unique<PicDataArray>();
+    tagdata.picdata->append(std::move(copy));
   }
 }
 
