@@ -184,7 +184,10 @@ bool dispatch(const FrameData& frame, const FrameText& text, const FrameReadCont
     return true;
   }
   if (matches(id, "POP", "POPM")) {
-    if (tagdata.popularity.email != nullptr || tagdata.popularity.rate != 0) return false;
+    const PopularityData& popularity = tagdata.popularity;
+    if (popularity.email != nullptr || popularity.rate != 0 || popularity.counter != nullptr) {
+      return false;
+    }
     readPopularityFrame(tagdata.popularity, frame);
     return true;
   }

@@ -13,6 +13,7 @@
 #include "support/unicode_text.h"
 #include "tag/fixed_text.h"
 #include "tag/id3_tag.h"
+#include "tag/text_values.h"
 
 namespace tagwr {
 namespace {
@@ -67,9 +68,15 @@ void ID3Tag::copyV1ToV2() {
 }
 
 void ID3Tag::copyV2ToV1() {
-  copyToField(v1data.title, toAscii(tagdata.title).c_str(), kV1TextChars);
-  copyToField(v1data.artist, toAscii(tagdata.artist).c_str(), kV1TextChars);
-  copyToField(v1data.album, toAscii(tagdata.album).c_str(), kV1TextChars);
+  // The V1 block holds one text per field: several values are joined as a
+  // version 2.3 tag joins them.
+  constexpr int kOneTextVersion = 3;
+  copyToField(v1data.title, toAscii(valuesAsStored(tagdata.title, kOneTextVersion)).c_str(),
+              kV1TextChars);
+  copyToField(v1data.artist, toAscii(valuesAsStored(tagdata.artist, kOneTextVersion)).c_str(),
+              kV1TextChars);
+  copyToField(v1data.album, toAscii(valuesAsStored(tagdata.album, kOneTextVersion)).c_str(),
+              kV1TextChars);
   copyToField(v1data.comment, toAscii(tagdata.comment).c_str(), kV1CommentChars);
   const std::string year(tagdata.year, strnlen(tagdata.year, kYearChars));
   TextValue yearValue(year.c_str());

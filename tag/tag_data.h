@@ -89,7 +89,7 @@ using PrivateDataArray = EntryList<PrivateFrameEntry>;
 struct PopularityData {
   OwnedText email;
   std::uint8_t rate = 0;  // 0 = no rating, else 1..255
-  OwnedText counter;      // reserved; never filled by reading
+  OwnedText counter;      // play counter as decimal text; null when the frame has none
 };
 
 // Unique file identifier (UFID).

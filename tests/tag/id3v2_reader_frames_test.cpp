@@ -457,6 +457,10 @@ TEST(Id3v2ReaderOther, Popularimeter) {
   }
   auto tag = readFrames(2, {{"POP", Bytes("a\0\x10", 3)}, {"POP", Bytes("b\0\x20", 3)}});
   EXPECT_EQ(0x10, tag->tagdata.popularity.rate);
+  // A frame with nothing but a play count is the first one too.
+  tag = readFrames(4, {{"POPM", Bytes("\0\0\0\0\0\x2A", 6)}, {"POPM", Bytes("b\0\x20", 3)}});
+  EXPECT_EQ("42", str(tag->tagdata.popularity.counter));
+  EXPECT_EQ(0, tag->tagdata.popularity.rate);
 }
 
 // What a save writes back besides the values the model shows: the language

@@ -70,7 +70,7 @@ TEST(CopyV2ToV1, ReducesToPrintableAsciiAndCutsToTheV1Widths) {
   ID3Tag tag;
   setWide(tag.tagdata.title, u"Caf\u00E9 \u00DCber\u20AC");
   setNarrow(tag.tagdata.artist, std::string(40, 'a'));
-  setNarrow(tag.tagdata.album, "Tab\there");
+  setNarrow(tag.tagdata.album, "Tab\the\\\\re");  // two values
   setNarrow(tag.tagdata.comment, std::string(35, 'c'));
   std::strcpy(tag.tagdata.year, "2004");
   tag.tagdata.track = 7;
@@ -78,7 +78,7 @@ TEST(CopyV2ToV1, ReducesToPrintableAsciiAndCutsToTheV1Widths) {
   tag.copyV2ToV1();
   EXPECT_STREQ("Caf ber", tag.v1data.title);
   EXPECT_EQ(std::string(30, 'a'), tag.v1data.artist);
-  EXPECT_STREQ("Tabhere", tag.v1data.album);
+  EXPECT_STREQ("Tabhe/re", tag.v1data.album);
   EXPECT_EQ(std::string(29, 'c'), tag.v1data.comment);
   EXPECT_STREQ("2004", tag.v1data.year);
   EXPECT_EQ(7, tag.v1data.track);
