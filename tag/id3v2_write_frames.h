@@ -1,8 +1,12 @@
 // Rendering the frames of an ID3v2.3 or ID3v2.4 tag from a track's TagData:
 // the fixed frame order, every payload form, trimming, the replace modes and
-// the frames only version 4 can hold. Each frame comes out whole (header and
-// payload) so that the writer can put it on disk with one call. Nothing here
-// touches a file.
+// the frames only version 4 can hold. What was read with a value is written
+// back with it: picture types and descriptions, comment and lyrics languages
+// and descriptors, the popularimeter's e-mail and play counter, and every
+// value of a text frame (split for version 4, joined with "/" for version 3,
+// see tag/text_values.h). Each frame comes out whole (header and payload) so
+// that the writer can put it on disk with one call. Nothing here touches a
+// file.
 #pragma once
 
 #include <cstddef>
