@@ -108,7 +108,15 @@ bool dispatch(const FrameData& frame, const FrameText& text, const FrameReadCont
     if (!matches(id, row.shortId, row.longId)) continue;
     OwnedText& field = tagdata.*row.field;
     if (field != nullptr) return false;
-    storeNarrow(field, decodeNarrow(text, TextTarget::kEightBit));
+    // Text frames may hold several values; URL frames and the CD
+    // identifier are read as one text.
+    if (id.starts_with('T')) {
+      const UnicodeText values = decodeValues(text, TextTarget::kEightBit);
+      storeNarrow(field,
+                  values.empty() ? std::string() : std::string(values.narrow(), values.length));
+    } else {
+      storeNarrow(field, decodeNarrow(text, TextTarget::kEightBit));
+    }
     return true;
   }
 

@@ -313,6 +313,11 @@ class FrameList {
     if (!plain.empty()) add(id, textValuesPayload(plain, version_));
   }
 
+  // An 8-bit text frame whose text may hold several values.
+  void addNarrowValues(const char* id, const std::string& text) {
+    if (!text.empty()) add(id, textValuesPayload(PlainText{false, text, {}}, version_));
+  }
+
   void addNarrow(const char* id, const std::string& text) {
     if (!text.empty()) add(id, narrowPayload(text));
   }
@@ -377,7 +382,7 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
   out.addText("TCOM", d.composer, trim);
   out.addText("TCOP", d.copyright, trim);
   out.addText("TOPE", d.origArtist, trim);
-  out.addNarrow("TENC", plainNarrow(d.encodedBy.get(), kNoLimit, trim));
+  out.addNarrowValues("TENC", plainNarrow(d.encodedBy.get(), kNoLimit, trim));
   if (d.url != nullptr && d.url[0] != 0) {
     FrameBytes payload{kEncodingLatin1, 0};
     append(payload, d.url.get());
@@ -392,9 +397,9 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
   out.addText("TIT3", d.subtitle, trim);
   out.addText("TSSE", d.encsettings, trim);
   out.addNarrow("TPOS", pairText(d.set, d.sets, tag.writetotalonly));
-  out.addNarrow("TSRC", plainNarrow(d.isrc.get(), kNoLimit, trim));
-  out.addNarrow("TBPM", plainNarrow(d.bpm.get(), kNoLimit, trim));
-  out.addNarrow("TKEY", plainNarrow(d.initialkey.get(), kNoLimit, trim));
+  out.addNarrowValues("TSRC", plainNarrow(d.isrc.get(), kNoLimit, trim));
+  out.addNarrowValues("TBPM", plainNarrow(d.bpm.get(), kNoLimit, trim));
+  out.addNarrowValues("TKEY", plainNarrow(d.initialkey.get(), kNoLimit, trim));
   if (d.artisturl != nullptr && d.artisturl[0] != 0) {
     FrameBytes payload;
     append(payload, d.artisturl.get());
@@ -429,8 +434,8 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
   if (version >= 4) {
     out.addNarrow("TDRL", plainNarrow(d.releasetime.get(), kNoLimit, trim));
     out.addNarrow("TDRC", plainNarrow(d.recordtime.get(), kNoLimit, trim));
-    out.addNarrow("TPRO", plainNarrow(d.producednotice.get(), kNoLimit, trim));
-    out.addNarrow("TMOO", plainNarrow(d.mood.get(), kNoLimit, trim));
+    out.addNarrowValues("TPRO", plainNarrow(d.producednotice.get(), kNoLimit, trim));
+    out.addNarrowValues("TMOO", plainNarrow(d.mood.get(), kNoLimit, trim));
   }
   if (d.podcast) out.add("PCST", FrameBytes(4, 0));
   out.addText("TGID", d.podcastid, trim);
@@ -439,7 +444,7 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
   }
   out.addText("TDES", d.podcastdesc, trim);
   if (d.advisory != 0) out.addNarrow("TRTG", d.advisory == 1 ? "1" : "2");
-  out.addNarrow("TSWC", plainNarrow(d.iswc.get(), kNoLimit, false));
+  out.addNarrowValues("TSWC", plainNarrow(d.iswc.get(), kNoLimit, false));
   if (withLists && d.usertext != nullptr) {
     for (std::int32_t i = 0; i < d.usertext->count; ++i) {
       const UserTextEntry* entry = d.usertext->at(i);

@@ -48,6 +48,10 @@ bool sameText(FieldId field, const std::string& mine, const std::string& theirs)
   return sameText(field, mine.c_str(), theirs.c_str());
 }
 
+bool sameValues(FieldId field, const char* mine, const char* theirs, int version) {
+  return sameText(field, valuesAsStored(mine, version), valuesAsStored(theirs, version));
+}
+
 // Genre names are matched ignoring case everywhere (a "(17)" reference reads
 // back as the table's spelling), so 8-bit names that differ only in case
 // are the same genre.
@@ -113,7 +117,7 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
     return fieldCode(F::kCopyright);
   }
   if (!sameText(F::kUrl, a.url.get(), b.url.get())) return fieldCode(F::kUrl);
-  if (!sameText(F::kEncodedBy, a.encodedBy.get(), b.encodedBy.get())) {
+  if (!sameValues(F::kEncodedBy, a.encodedBy.get(), b.encodedBy.get(), version)) {
     return fieldCode(F::kEncodedBy);
   }
   if (!sameText(F::kLyrics, a.lyrics, b.lyrics)) return fieldCode(F::kLyrics);
@@ -148,7 +152,7 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
   if (pictureCount() != other.pictureCount()) return fieldCode(F::kPictureCount);
   if (setNumber(a.set) != setNumber(b.set)) return fieldCode(F::kSet);
   if (a.set != kUnsetNumber && a.sets != b.sets) return fieldCode(F::kSets);
-  if (!sameText(F::kIsrc, a.isrc.get(), b.isrc.get())) return fieldCode(F::kIsrc);
+  if (!sameValues(F::kIsrc, a.isrc.get(), b.isrc.get(), version)) return fieldCode(F::kIsrc);
   // Fields the written version has no frame for are not in the file to
   // compare with; the front end told the user so before saving.
   if (versionStoresField(F::kRecordTime, version)) {
@@ -159,20 +163,21 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
       return fieldCode(F::kReleaseTime);
     }
   }
-  if (!sameText(F::kBpm, a.bpm.get(), b.bpm.get())) return fieldCode(F::kBpm);
-  if (!sameText(F::kInitialKey, a.initialkey.get(), b.initialkey.get())) {
+  if (!sameValues(F::kBpm, a.bpm.get(), b.bpm.get(), version)) return fieldCode(F::kBpm);
+  if (!sameValues(F::kInitialKey, a.initialkey.get(), b.initialkey.get(), version)) {
     return fieldCode(F::kInitialKey);
   }
   if (a.compilation != b.compilation) return fieldCode(F::kCompilation);
   if (a.advisory != b.advisory) return fieldCode(F::kAdvisory);
   if (versionStoresField(F::kProducedNotice, version) &&
-      !sameText(F::kProducedNotice, a.producednotice.get(), b.producednotice.get())) {
+      !sameValues(F::kProducedNotice, a.producednotice.get(), b.producednotice.get(), version)) {
     return fieldCode(F::kProducedNotice);
   }
-  if (versionStoresField(F::kMood, version) && !sameText(F::kMood, a.mood.get(), b.mood.get())) {
+  if (versionStoresField(F::kMood, version) &&
+      !sameValues(F::kMood, a.mood.get(), b.mood.get(), version)) {
     return fieldCode(F::kMood);
   }
-  if (!sameText(F::kIswc, a.iswc.get(), b.iswc.get())) return fieldCode(F::kIswc);
+  if (!sameValues(F::kIswc, a.iswc.get(), b.iswc.get(), version)) return fieldCode(F::kIswc);
   if (!sameText(F::kUfidOwner, a.uniqueid.owner.get(), b.uniqueid.owner.get())) {
     return fieldCode(F::kUfidOwner);
   }

@@ -96,4 +96,12 @@ UnicodeText valuesAsStored(const UnicodeText& text, int version) {
   return stored;
 }
 
+std::string valuesAsStored(const char* text, int version) {
+  if (text == nullptr) return {};
+  const std::string_view chars(text);
+  if (chars.find(kValueSeparator) == std::string_view::npos) return std::string(chars);
+  const std::vector<std::string> values = splitValues(chars);
+  return version >= 4 ? joinValues(values) : joinWith(values, kVersion3Separator);
+}
+
 }  // namespace tagwr

@@ -39,5 +39,7 @@ UnicodeText joinTexts(const std::vector<UnicodeText>& values);
 // separator; empty values are left out. A text without the separator comes
 // back as it is.
 UnicodeText valuesAsStored(const UnicodeText& text, int version);
+// The same for an 8-bit text; "" for null.
+std::string valuesAsStored(const char* text, int version);
 
 }  // namespace tagwr

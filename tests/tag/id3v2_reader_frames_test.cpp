@@ -554,6 +554,9 @@ TEST(Id3v2ReaderKept, EveryValueOfATextFrame) {
   // Each genre of a list is read by the genre rules.
   auto genres = readFrame("TCON", text(0, Bytes("(17)Rock\0(13)\0Polka Punk", 24)));
   EXPECT_EQ("Rock\\\\Pop\\\\Polka Punk", toUtf8(genres->tagdata.genre));
+  // 8-bit text fields keep their values too (several ISRCs, say).
+  auto isrcs = readFrame("TSRC", text(3, Bytes("USABC1234567\0GBXYZ7654321", 25)));
+  EXPECT_EQ("USABC1234567\\\\GBXYZ7654321", str(isrcs->tagdata.isrc));
   // Without Unicode the values are reduced one by one.
   auto reduced =
       readFrame("TIT2", text(1, utf16le(u"\u00C4") + Bytes(2, '\0') + utf16le(u"\u20ACx")), false);

@@ -332,6 +332,9 @@ TEST(Id3v2Writer, SeveralValuesOfATextFrame) {
   ID3Tag tag;
   setNarrow(tag.tagdata.title, "\\\\One\\\\\\\\Two\\\\");
   setNarrow(tag.tagdata.genre, "Rock\\\\Polka Punk");
+  setText(tag.tagdata.isrc, "USABC1234567\\\\GBXYZ7654321");
+  EXPECT_EQ(std::string("\0USABC1234567\0GBXYZ7654321", 26), renderParsed(tag, 4).payload("TSRC"));
+  EXPECT_EQ(std::string("\0USABC1234567/GBXYZ7654321", 26), renderParsed(tag, 3).payload("TSRC"));
   EXPECT_EQ(std::string("\0One\0Two", 8), renderParsed(tag, 4).payload("TIT2"));
   EXPECT_EQ(std::string("\0(17)Rock\0Polka Punk", 20), renderParsed(tag, 4).payload("TCON"));
   EXPECT_EQ(std::string("\0Rock/Polka Punk", 16), renderParsed(tag, 3).payload("TCON"));
@@ -596,6 +599,14 @@ TEST(Id3v2Writer, WhatIsWrittenReadsBackTheSame) {
        }},
       {"lower-case standard genre", [](ID3Tag& t) { setNarrow(t.tagdata.genre, "hard rock"); }},
       {"latin-1 texts", [](ID3Tag& t) { setNarrow(t.tagdata.artist, "Bj\xF6rk \xA9"); }},
+      {"several values",
+       [](ID3Tag& t) {
+         setNarrow(t.tagdata.artist, "Alice\\\\Bob");
+         setWide(t.tagdata.composer, u"\u00C9mile\\\\\u20ACuro");
+         setNarrow(t.tagdata.genre, "Rock\\\\Polka Punk");
+         setText(t.tagdata.encodedBy, "One\\\\Two");
+         setText(t.tagdata.mood, "Calm\\\\Happy");
+       }},
       {"year from the record time",
        [](ID3Tag& t) { std::memset(t.tagdata.year, 0, sizeof t.tagdata.year); }},
       {"total without number",
