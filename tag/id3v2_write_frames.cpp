@@ -338,20 +338,29 @@ std::size_t v2PaddingFor(std::uint64_t framesSize) {
   return padding;
 }
 
-std::string yearForVersion(const TagData& data, int version, bool trim) {
-  std::string year = plainNarrow(data.year, kYearChars, trim);
-  if (!year.empty() || version >= 4) return year;
-  return yearAsRead(data);
-}
+namespace {
 
-std::string yearAsRead(const TagData& data) {
-  std::string year = plainNarrow(data.year, kYearChars, false);
-  if (!year.empty() || data.recordtime == nullptr) return year;
+// The leading 4-digit year of the record time; "" when it has none.
+std::string recordTimeYear(const TagData& data) {
+  if (data.recordtime == nullptr) return {};
   const char* time = data.recordtime.get();
   for (std::size_t i = 0; i < kYearChars; ++i) {
     if (time[i] < '0' || time[i] > '9') return {};
   }
   return std::string(time, kYearChars);
+}
+
+}  // namespace
+
+std::string yearForVersion(const TagData& data, int version, bool trim) {
+  std::string year = plainNarrow(data.year, kYearChars, trim);
+  if (!year.empty() || version >= 4) return year;
+  return recordTimeYear(data);
+}
+
+std::string yearAsRead(const TagData& data) {
+  std::string year = plainNarrow(data.year, kYearChars, false);
+  return year.empty() ? recordTimeYear(data) : year;
 }
 
 bool isWritableFrameId(const char* id) {
