@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "cmd/pipeline_export.h"
 #include "cmd/pipeline_fields.h"
@@ -19,6 +20,7 @@
 #include "support/path.h"
 #include "tag/file_type.h"
 #include "tag/save_v2_steps.h"
+#include "tag/version_limits.h"
 
 namespace tagwr {
 namespace {
@@ -247,6 +249,13 @@ class Pass {
       }
     }
     if (track.v2changed) {
+      // The user chose a version that cannot hold every field: say which
+      // ones stay behind; the save itself succeeds with the rest.
+      const int version =
+          o_.writeVersion == 3 || o_.writeVersion == 4 ? o_.writeVersion : track.autoVersion();
+      for (const std::string& message : notStoredMessages(track.tagdata, version)) {
+        std::printf("%s\n", message.c_str());
+      }
       const int saved = track.saveV2(o_.trash > 0, o_.writeVersion, o_.keepDates > 0, o_.trim > 0,
                                      o_.replaceMode, nullptr);
       if (saved != 0) {
