@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cmd/exchange_report.h"
 #include "cmd/pipeline_export.h"
 #include "cmd/pipeline_fields.h"
 #include "cmd/pipeline_options.h"
@@ -106,11 +107,12 @@ class Pass {
     if (track == nullptr) {
       result_.status = kTrackOpenFailed;
     } else if (kind == Export::kCsv) {
-      result_.status = exportCsv(*track, file, o_.csvVersion);
+      result_.status = logExchangeResult(exportCsv(*track, file, o_.csvVersion));
     } else if (kind == Export::kXml) {
-      result_.status = exportXml(*track, file, o_.xmlVersion, o_.xmlNoImages == 0);
+      result_.status =
+          logExchangeResult(exportXml(*track, file, o_.xmlVersion, o_.xmlNoImages == 0));
     } else {
-      result_.status = exportPictures(*track, file, o_.imageExportAll > 0);
+      result_.status = logExchangeResult(exportPictures(*track, file, o_.imageExportAll > 0));
     }
     return Next::kEnd;
   }

@@ -8,12 +8,13 @@
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
 #include "tests/tag/id3v2_reader_fixture.h"
+#include "tests/testing/log_capture.h"
 
 namespace tagwr {
 namespace {
 
 using testing::Bytes;
-using testing::LogRecorder;
+using testing::LogCapture;
 using testing::readTag;
 using testing::TagBuilder;
 using testing::text;
@@ -80,9 +81,9 @@ TEST(Id3v2ReaderText, ConversionsTBAndA) {
 }
 
 TEST(Id3v2ReaderText, UnknownEncodingSkipsTheFrameWithALogLine) {
-  LogRecorder log;
+  LogCapture log;
   auto tag = readFrames(4, {{"TIT2", text(7, "x")}, {"TIT2", text(0, "Next")}});
-  EXPECT_TRUE(log.has("Unknown Unicode type 7 found for frame ID TIT2"));
+  EXPECT_TRUE(log.endsWith("Unknown Unicode type 7 found for frame ID TIT2"));
   EXPECT_EQ("Next", toUtf8(tag->tagdata.title));
 }
 
@@ -390,10 +391,10 @@ TEST(Id3v2ReaderPictures, FormatFromMimeTypeAndFirstBytes) {
 }
 
 TEST(Id3v2ReaderPictures, EmptyMimeIsLogged) {
-  LogRecorder log;
+  LogCapture log;
   auto tag = readFrame("APIC", apic(0, "", "", kJpeg));
   EXPECT_EQ(0, tag->pictureCount());
-  EXPECT_TRUE(log.has("Invalid picture MIME "));
+  EXPECT_TRUE(log.endsWith("Invalid picture MIME "));
 }
 
 TEST(Id3v2ReaderPictures, PicturesAccumulateAndTwoTwoUsesFormatNames) {

@@ -15,8 +15,8 @@
 
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/save_v2_fixture.h"
+#include "tests/testing/scratch_folder.h"
 
 extern char** environ;
 

@@ -8,8 +8,9 @@
 #include "support/unicode_text.h"
 #include "tag/field_ids.h"
 #include "tag/id3_tag.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/id3v2_writer_fixtures.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
