@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "exchange/value_text.h"
+#include "support/file.h"
 #include "support/log.h"
 
 namespace tagwr {
@@ -118,7 +119,8 @@ std::string csvField(std::string_view text) {
 
 int exportCsv(const ID3Tag& track, const std::string& csvPath, int version) {
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(csvPath.c_str(), "ab+"));
+  std::unique_ptr<std::FILE, FileCloser> file(
+      openStream(csvPath, "ab+", StreamTarget::kRegularOrDevice));
   if (file == nullptr) {
     logMessage(kLogError, "Failed to write the tag data to the CSV file '%s' (%d)", csvPath.c_str(),
                errno);

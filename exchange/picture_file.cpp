@@ -11,6 +11,7 @@
 #include <new>
 
 #include "exchange/picture_type.h"
+#include "support/file.h"
 #include "support/file_info.h"
 #include "support/log.h"
 
@@ -77,7 +78,7 @@ enum class WriteResult { kWritten, kNotCreated, kIncomplete };
 
 WriteResult writePictureFile(const std::string& name, const PictureEntry& picture) {
   errno = 0;
-  FilePtr file(std::fopen(name.c_str(), "wb+"));
+  FilePtr file(openStream(name, "wb+", StreamTarget::kRegularOrDevice));
   if (file == nullptr) {
     logMessage(kLogError, "Failed to write the tag image to the file '%s' (%d)", name.c_str(),
                lastError());
@@ -108,7 +109,7 @@ WriteResult writePictureFile(const std::string& name, const PictureEntry& pictur
 
 bool loadPictureFile(ID3Tag& track, const std::string& path, std::FILE* out) {
   errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "rb"));
+  FilePtr file(openStream(path, "rb", StreamTarget::kRegularFile));
   if (file == nullptr) {
     std::fprintf(out, "Failed to open the picture '%s' (%d)\n", path.c_str(), errno);
     return false;

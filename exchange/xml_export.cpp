@@ -11,6 +11,7 @@
 #include "exchange/base64.h"
 #include "exchange/value_text.h"
 #include "exchange/xml_text.h"
+#include "support/file.h"
 #include "support/log.h"
 #include "support/path.h"
 
@@ -170,7 +171,7 @@ void writePicture(XmlOutput& out, const PictureEntry& picture) {
 
 int exportXml(const ID3Tag& track, const std::string& xmlPath, int version, bool includeImages) {
   errno = 0;
-  FilePtr file(std::fopen(xmlPath.c_str(), "wb+"));
+  FilePtr file(openStream(xmlPath, "wb+", StreamTarget::kRegularOrDevice));
   if (file == nullptr) {
     logMessage(kLogError, "Failed to write the tag data to the XML file '%s' (%d)", xmlPath.c_str(),
                errno);
