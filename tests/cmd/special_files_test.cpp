@@ -206,8 +206,9 @@ TEST_F(SpecialFiles, StaleTemporaryFileOfAKilledSaveGoesAtTheNextSave) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_TRUE(exists("x.mp3.t0"));
-  char owner[32];
-  if (getxattr(file("x.mp3.t0").c_str(), "user.tagwright.temp", owner, sizeof owner) < 0) {
+  // Without user extended attributes a leftover cannot be told from a file
+  // of the user's, and stays.
+  if (setxattr(file("x.mp3.t1").c_str(), "user.probe", "1", 1, 0) != 0) {
     GTEST_SKIP() << "no user extended attributes in " << folder_.path() << ": "
                  << std::strerror(errno);
   }

@@ -88,8 +88,9 @@ TEST(StaleTemporaryFiles, OnlyOwnUnheldOnesAreRemoved) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(testing::exists(track + ".t0"));
-  char owner[32];
-  if (getxattr((track + ".t0").c_str(), "user.tagwright.temp", owner, sizeof owner) < 0) {
+  // Without user extended attributes a leftover cannot be told from a file
+  // of the user's, and stays.
+  if (setxattr(track.c_str(), "user.probe", "1", 1, 0) != 0) {
     GTEST_SKIP() << "no user extended attributes in " << folder.path() << ": "
                  << std::strerror(errno);
   }
