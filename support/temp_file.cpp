@@ -64,6 +64,7 @@ void removeStaleTemporaries(const std::string& path) {
     if (::lstat(name.c_str(), &status) == 0) removeIfStale(name);
   }
 }
+
 constexpr int kTmpAttempts = 100;
 
 // Six characters for a mkstemp-style suffix.
@@ -150,6 +151,8 @@ bool TempFile::close() {
 bool TempFile::replace(const std::string& original, bool moveToTrash) {
   // A second descriptor keeps this file's lock once it is closed and renamed.
   File lockHolder(file_.isOpen() ? ::fcntl(file_.fd(), F_DUPFD_CLOEXEC, 0) : -1);
+  // The mark of a temporary file has no business on the track it becomes.
+  if (file_.isOpen()) ::fremovexattr(file_.fd(), kOwnerAttribute);
   struct stat replaced {};
   const bool hadOriginal = ::stat(original.c_str(), &replaced) == 0;
   if (!close()) {

@@ -216,6 +216,9 @@ TEST_F(SpecialFiles, StaleTemporaryFileOfAKilledSaveGoesAtTheNextSave) {
   EXPECT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_FALSE(exists("x.mp3.t0"));
   EXPECT_TRUE(exists("x.mp3.t1"));
+  // The saved track carries no mark of the temporary file it was.
+  char owner[32];
+  EXPECT_LT(getxattr(file("x.mp3").c_str(), "user.tagwright.temp", owner, sizeof owner), 0);
   EXPECT_EQ(titleLine(dump("x.mp3")), "TIT2 enc=0 text=Song");
 }
 
