@@ -9,7 +9,7 @@
 #include "exchange/file_naming.h"
 #include "exchange/name_format.h"
 #include "exchange_fixtures.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 #include "support/file.h"
 
 namespace tagwr {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <thread>
 
-#include "scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 #include "support/temp_file.h"
 
 namespace tagwr {
