@@ -33,6 +33,13 @@ bool hasOptionPrefix(std::string_view argument) {
   return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
 }
 
+// "/" begins every absolute path on Linux: an argument that begins with "/"
+// and holds another "/" is a path or a pattern, never an option.
+bool isAbsolutePath(std::string_view argument) {
+  return argument.size() > 1 && argument[0] == '/' &&
+         argument.find('/', 1) != std::string_view::npos;
+}
+
 // The leading decimal digits of `text` (no sign), saturated at INT_MAX.
 int leadingNumber(std::string_view text) {
   long long value = 0;
@@ -90,26 +97,50 @@ class Scanner {
     return true;
   }
 
+  // Notes that the current option refused the value `ahead` places after it
+  // (null: there was none), so that the scan can say so once the argument
+  // is dealt with.
+  void refuseValue(std::size_t ahead = 1) {
+    const std::string* value = peek(ahead);
+    refusal_ = "Missing value for " + arguments_[index_];
+    if (value != nullptr) {
+      refusal_ += " ('" + *value +
+                  (hasOptionPrefix(*value) ? "' is read as an option)" : "' is not a number)");
+    }
+  }
+
   // Value rules. Each returns whether the option took the argument.
   bool takeText(OptionalText& slot) {
     const std::string* value = peekText();
-    if (value == nullptr) return false;
+    if (value == nullptr) {
+      refuseValue();
+      return false;
+    }
     slot = *value;
     consume();
     return true;
   }
   bool takeNumber(int& slot, MissingNumber whenMissing) {
     const std::string* value = peekText();
-    if (value == nullptr) return whenMissing == MissingNumber::kIgnored;
+    if (value == nullptr) {
+      refuseValue();
+      return whenMissing == MissingNumber::kIgnored;
+    }
     // A value that is no number is left for the scan to read on its own.
-    if (value->empty() || !isDigit((*value)[0])) return true;
+    if (value->empty() || !isDigit((*value)[0])) {
+      refuseValue();
+      return true;
+    }
     slot = leadingNumber(*value);
     consume();
     return true;
   }
   bool takeFile(OptionalText& slot) {
     const std::string* value = peek();
-    if (value == nullptr) return false;
+    if (value == nullptr) {
+      refuseValue();
+      return false;
+    }
     slot = *value;
     consume();
     return true;
@@ -168,6 +199,8 @@ class Scanner {
   const std::vector<std::string>& arguments_;
   std::FILE* out_;
   std::size_t index_ = 0;
+  bool optionsEnded_ = false;  // "--" was met: the rest are file names
+  std::string refusal_;        // why the current option did nothing, if it did
   CommandLine result_;
 };
 
@@ -191,7 +224,10 @@ constexpr OptionRule kOptionRules[] = {
     {"co",
      [](Scanner& s) {
        const std::string* value = s.peekText();
-       if (value == nullptr) return false;
+       if (value == nullptr) {
+         s.refuseValue();
+         return false;
+       }
        s.options().comment = unescapeComment(*value);
        s.consume();
        return true;
@@ -248,7 +284,10 @@ constexpr OptionRule kOptionRules[] = {
      [](Scanner& s) {
        const std::string* owner = s.peekText(1);
        const std::string* id = s.peekText(2);
-       if (owner == nullptr || id == nullptr) return false;
+       if (owner == nullptr || id == nullptr) {
+         s.refuseValue(owner == nullptr ? 1 : 2);
+         return false;
+       }
        s.options().ufidOwner = *owner;
        s.options().ufidId = *id;
        s.consume(2);
@@ -257,7 +296,10 @@ constexpr OptionRule kOptionRules[] = {
     {"vn",
      [](Scanner& s) {
        const std::string* value = s.peekText();
-       if (value == nullptr) return false;
+       if (value == nullptr) {
+         s.refuseValue();
+         return false;
+       }
        s.options().writeVersion = *value == "2.3" ? 3 : *value == "2.4" ? 4 : 0;
        s.consume();
        return true;
@@ -267,7 +309,10 @@ constexpr OptionRule kOptionRules[] = {
      [](Scanner& s) {
        // Takes whatever follows, even an option; nothing when it is last.
        const std::string* value = s.peek();
-       if (value == nullptr) return false;
+       if (value == nullptr) {
+         s.refuseValue();
+         return false;
+       }
        char first = value->empty() ? '\0' : (*value)[0];
        s.options().advisory = first == '1' ? 1 : first == '2' ? 2 : 0;
        s.consume();
@@ -364,7 +409,10 @@ constexpr OptionRule kOptionRules[] = {
            s.acceptWord("utf8") ? ToolOptions::kRenameUtf8 : ToolOptions::kRenamePlain;
        // Whatever follows and is no option is the format, even a track name.
        s.options().renameFormat.reset();
-       s.takeText(s.options().renameFormat);
+       if (const std::string* format = s.peekText()) {
+         s.options().renameFormat = *format;
+         s.consume();
+       }
        return true;
      }},
     {"rmape", [](Scanner& s) { return s.count(s.options().removeApe); }},
@@ -464,12 +512,21 @@ CommandLine Scanner::run() {
 }
 
 void Scanner::scanArgument(const std::string& argument) {
-  if (argument.starts_with("--")) {
-    scanDelete(std::string_view(argument).substr(2));
-  } else if (!hasOptionPrefix(argument)) {
+  if (optionsEnded_) {
     expand(argument);
-  } else if (!scanOption(std::string_view(argument).substr(1))) {
-    scanUntaken(argument);
+  } else if (argument == "--") {
+    optionsEnded_ = true;
+  } else if (argument.starts_with("--")) {
+    scanDelete(std::string_view(argument).substr(2));
+  } else if (!hasOptionPrefix(argument) || isAbsolutePath(argument)) {
+    expand(argument);
+  } else {
+    refusal_.clear();
+    if (!scanOption(std::string_view(argument).substr(1))) scanUntaken(argument);
+    if (!refusal_.empty()) {
+      std::fprintf(out_, "%s\n", refusal_.c_str());
+      result_.valueMissing = true;
+    }
   }
 }
 
@@ -499,19 +556,19 @@ bool Scanner::scanOption(std::string_view name) {
   return false;
 }
 
-// An argument with an option prefix that no option took.
+// An argument with an option prefix that no option took. Paths with a
+// second "/" never come here.
 void Scanner::scanUntaken(const std::string& argument) {
   std::string_view name = std::string_view(argument).substr(1);
-  // An absolute path is a track even when its first folder begins with "v";
-  // a missing one (another "/" inside, or a track extension) is reported as
-  // missing rather than counted as verbosity.
+  // A file in the root folder is a track even when its name begins with "v";
+  // a missing one with a track extension is reported as missing rather than
+  // counted as verbosity.
   bool absolutePath = argument[0] == '/';
   if (absolutePath && isReadableFile(argument)) {
     expand(argument);
     return;
   }
-  bool looksLikePath = absolutePath && (name.find('/') != std::string_view::npos ||
-                                        fileTypeFromPath(argument) != TrackFileType::None);
+  bool looksLikePath = absolutePath && fileTypeFromPath(argument) != TrackFileType::None;
   if (!looksLikePath && !name.empty() && lowerAscii(name[0]) == 'v') {
     addVerbosity(name);
   } else if (name == "?") {
