@@ -46,3 +46,68 @@ bench_best() {
   done
   echo "$best_line"
 }
+
+# bench_tagwrcmd: prints the path of a release tagwrcmd, built in
+# build/release as ./tagwr builds it, unless TAGWRCMD names one (to compare
+# an older build in the same run).
+bench_tagwrcmd() {
+  if [ -n "${TAGWRCMD:-}" ]; then
+    echo "$TAGWRCMD"
+    return
+  fi
+  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$root/build/release" --target tagwrcmd >/dev/null
+  echo "$root/build/release/cmd/tagwrcmd"
+}
+
+# bench_tagged_tracks FOLDER COUNT TAGWRCMD: COUNT copies of one tagged
+# track, FOLDER/track-0001.mp3 and on: 5 seconds of the bench signal at
+# 128 kbit/s (about 80 KB) with an ID3v2 tag (five text fields) and an
+# ID3v1 tag written by tagwrcmd.
+bench_tagged_tracks() {
+  local folder=$1 count=$2 tool=$3 i
+  mkdir -p "$folder"
+  bench_signal_wav "$folder/source.wav" 5
+  lame --quiet -b 128 "$folder/source.wav" "$folder/source.mp3"
+  rm "$folder/source.wav"
+  "$tool" -ti "Bench title" -ar "Bench artist" -al "Bench album" -co "A comment" -tr 1 \
+    -t "Bench title" -a "Bench artist" "$folder/source.mp3" >/dev/null
+  for i in $(seq -f '%04g' 1 "$count"); do cp "$folder/source.mp3" "$folder/track-$i.mp3"; done
+  rm "$folder/source.mp3"
+}
+
+# bench_seconds COMMAND: runs the command line COMMAND three times (through
+# bash, in the current folder, output thrown away) and prints the best
+# wall-clock time and the best CPU time (user + system, children included)
+# in seconds. On a shared machine the CPU time is the steadier of the two.
+bench_seconds() {
+  local best_wall= best_cpu= times wall cpu
+  for _ in 1 2 3; do
+    times=$( { TIMEFORMAT='%R %U %S'; time bash -c "$1" >/dev/null 2>&1; } 2>&1) ||
+      { echo "failed: $1" >&2; return 1; }
+    read -r wall user system <<<"$times"
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
+    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+      best_wall=$wall
+    fi
+    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then
+      best_cpu=$cpu
+    fi
+  done
+  echo "$best_wall $best_cpu"
+}
+
+# bench_per_file COUNT: reads "name wall-seconds cpu-seconds" lines and
+# prints each with its times per file and their ratios to the first line.
+bench_per_file() {
+  awk -v n="$1" '
+    { name[NR] = $1; wall[NR] = $2; cpu[NR] = $3 }
+    END {
+      printf "  %-10s %9s %14s %9s %14s %9s\n", "run", "wall s", "wall ms/file", "ratio",
+             "cpu ms/file", "ratio"
+      for (i = 1; i <= NR; i++)
+        printf "  %-10s %9.3f %14.3f %9.2f %14.3f %9.2f\n", name[i], wall[i],
+               1000 * wall[i] / n, wall[i] / wall[1], 1000 * cpu[i] / n,
+               (cpu[1] > 0 ? cpu[i] / cpu[1] : 0)
+    }'
+}
