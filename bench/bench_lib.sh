@@ -76,25 +76,36 @@ bench_tagged_tracks() {
   rm "$folder/source.mp3"
 }
 
-# bench_seconds COMMAND: runs the command line COMMAND three times (through
-# bash, in the current folder, output thrown away) and prints the best
-# wall-clock time and the best CPU time (user + system, children included)
+# bench_interleaved ROUNDS NAME COMMAND [NAME COMMAND]...: runs each command
+# line (through bash, in the current folder, output thrown away) once per
+# round, the commands in turn, so that a change in the machine's load falls
+# on all of them alike. Prints one line per command: its name, its best
+# wall-clock time and its best CPU time (user + system, children included)
 # in seconds. On a shared machine the CPU time is the steadier of the two.
-bench_seconds() {
-  local best_wall= best_cpu= times wall cpu
-  for _ in 1 2 3; do
-    times=$( { TIMEFORMAT='%R %U %S'; time bash -c "$1" >/dev/null 2>&1; } 2>&1) ||
-      { echo "failed: $1" >&2; return 1; }
-    read -r wall user system <<<"$times"
-    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
-    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
-      best_wall=$wall
-    fi
-    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then
-      best_cpu=$cpu
-    fi
+bench_interleaved() {
+  local rounds=$1 round i times wall user system cpu
+  shift
+  local -a names=() commands=() best_wall=() best_cpu=()
+  while [ $# -ge 2 ]; do
+    names+=("$1")
+    commands+=("$2")
+    shift 2
   done
-  echo "$best_wall $best_cpu"
+  for ((round = 0; round < rounds; round++)); do
+    for i in "${!commands[@]}"; do
+      times=$( { TIMEFORMAT='%R %U %S'; time bash -c "${commands[i]}" >/dev/null 2>&1; } 2>&1) ||
+        { echo "failed: ${commands[i]}" >&2; return 1; }
+      read -r wall user system <<<"$times"
+      cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
+      if [ -z "${best_wall[i]:-}" ] || awk -v a="$wall" -v b="${best_wall[i]}" 'BEGIN { exit !(a < b) }'; then
+        best_wall[i]=$wall
+      fi
+      if [ -z "${best_cpu[i]:-}" ] || awk -v a="$cpu" -v b="${best_cpu[i]}" 'BEGIN { exit !(a < b) }'; then
+        best_cpu[i]=$cpu
+      fi
+    done
+  done
+  for i in "${!commands[@]}"; do echo "${names[i]} ${best_wall[i]} ${best_cpu[i]}"; done
 }
 
 # bench_per_file COUNT: reads "name wall-seconds cpu-seconds" lines and
@@ -103,10 +114,10 @@ bench_per_file() {
   awk -v n="$1" '
     { name[NR] = $1; wall[NR] = $2; cpu[NR] = $3 }
     END {
-      printf "  %-10s %9s %14s %9s %14s %9s\n", "run", "wall s", "wall ms/file", "ratio",
+      printf "  %-12s %9s %14s %9s %14s %9s\n", "run", "wall s", "wall ms/file", "ratio",
              "cpu ms/file", "ratio"
       for (i = 1; i <= NR; i++)
-        printf "  %-10s %9.3f %14.3f %9.2f %14.3f %9.2f\n", name[i], wall[i],
+        printf "  %-12s %9.3f %14.3f %9.2f %14.3f %9.2f\n", name[i], wall[i],
                1000 * wall[i] / n, wall[i] / wall[1], 1000 * cpu[i] / n,
                (cpu[1] > 0 ? cpu[i] / cpu[1] : 0)
     }'

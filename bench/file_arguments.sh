@@ -9,9 +9,13 @@
 #
 #   bench/file_arguments.sh [COUNT]          (default: 1000 tracks)
 #
+# With TAGWRCMD_BASELINE naming another tagwrcmd (an older build, which may
+# not know "--"), its names and pattern runs take part in the same rounds.
+#
 # The tracks are made by the script (bench_tagged_tracks in bench_lib.sh);
 # tagwrcmd is the release build of build/release, or the one TAGWRCMD names.
-# Each line is the best of three runs on a warm page cache.
+# The three commands run in turn, five rounds on a warm page cache; each
+# line shows the best round of its command.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 count=${1:-1000}
@@ -28,8 +32,16 @@ cd "$work/tracks"
 cat -- *.mp3 >/dev/null
 
 echo "$count tracks of $(stat -c %s track-0001.mp3) bytes; $tool"
-{
-  echo "cat $(bench_seconds 'cat -- *.mp3')"
-  echo "names $(bench_seconds "'$tool' -d -- *.mp3")"
-  echo "pattern $(bench_seconds "'$tool' -d '*.mp3'")"
-} | bench_per_file "$count"
+runs=(
+  cat 'cat -- *.mp3'
+  names "'$tool' -d -- *.mp3"
+  pattern "'$tool' -d '*.mp3'"
+)
+if [ -n "${TAGWRCMD_BASELINE:-}" ]; then
+  echo "baseline: $TAGWRCMD_BASELINE"
+  runs+=(
+    names-base "'$TAGWRCMD_BASELINE' -d *.mp3"
+    pattern-base "'$TAGWRCMD_BASELINE' -d '*.mp3'"
+  )
+fi
+bench_interleaved 5 "${runs[@]}" | bench_per_file "$count"
