@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "cmd/exchange_report.h"
 #include "cmd/pipeline_export.h"
@@ -18,8 +20,10 @@
 #include "support/file_copy.h"
 #include "support/file_info.h"
 #include "support/path.h"
+#include "support/track_lock.h"
 #include "tag/file_type.h"
 #include "tag/save_v2_steps.h"
+#include "tag/version_limits.h"
 
 namespace tagwr {
 namespace {
@@ -61,7 +65,9 @@ class Pass {
       return report(o_.displayTags > 0, o_.displayInfo > 0, quick, o_.displayImages > 0);
     }
     if (o_.streamCheck > 0) {
-      result_.status = checkStream(track_, o_.streamCheck == ToolOptions::kCheckAndFix);
+      const bool fix = o_.streamCheck == ToolOptions::kCheckAndFix;
+      if (fix) lockTrack(track_);
+      result_.status = checkStream(track_, fix);
       return Next::kRename;
     }
     if (o_.exportFile) {
@@ -121,6 +127,7 @@ class Pass {
                   pathFileName(track_).c_str());
     }
     if (o_.outputFile && !startOutputCopy(*o_.outputFile)) return Next::kEnd;
+    lockTrack(path_);
     std::unique_ptr<ID3Tag> track = openPassTrack(o_, path_);
     if (track == nullptr) {
       result_.status = kTrackOpenFailed;
@@ -249,6 +256,13 @@ class Pass {
       }
     }
     if (track.v2changed) {
+      // The user chose a version that cannot hold every field: say which
+      // ones stay behind; the save itself succeeds with the rest.
+      const int version =
+          o_.writeVersion == 3 || o_.writeVersion == 4 ? o_.writeVersion : track.autoVersion();
+      for (const std::string& message : notStoredMessages(track.tagdata, version)) {
+        std::printf("%s\n", message.c_str());
+      }
       const int saved = track.saveV2(o_.trash > 0, o_.writeVersion, o_.keepDates > 0, o_.trim > 0,
                                      o_.replaceMode, nullptr);
       if (saved != 0) {
@@ -277,7 +291,14 @@ class Pass {
     }
   }
 
+  // Holds the file being changed for the rest of the pass (reading, saving,
+  // verifying, renaming), so that another process changing the same track
+  // waits and then works on top of this change. A lock that cannot be taken
+  // because the file cannot be opened is left to the opening to report.
+  void lockTrack(const std::string& path) { lock_.emplace(path); }
+
   const ToolOptions& o_;
+  std::optional<TrackLock> lock_;
   const std::string track_;  // the track as listed
   std::string path_;         // the file being updated
   const bool verbose_;

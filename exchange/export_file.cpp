@@ -19,7 +19,9 @@ bool ExportFile::open(const std::string& path, Mode mode) {
       error_ = lastError_ = file_.error();
       return false;
     }
-    if (!file_.open(path, access | O_CREAT | (appending_ ? 0 : O_TRUNC), 0666)) {
+    // An existing name is written only when it is a file or a device: a FIFO
+    // would block the export, a socket cannot take it.
+    if (!file_.openRegularOrDevice(path, access | (appending_ ? 0 : O_TRUNC))) {
       error_ = lastError_ = file_.error();
       return false;
     }
