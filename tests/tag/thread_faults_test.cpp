@@ -52,8 +52,8 @@ TEST(ThreadFaults, FailureAndMessageStayWithTheirThread) {
   healthy.join();
 
   EXPECT_FALSE(failing.opened);
-  EXPECT_EQ("Failed to open the file '" + first + "' for reading (error: " +
-                systemErrorText(EACCES) + ")",
+  EXPECT_EQ("Failed to open the file '" + first +
+                "' for reading (error: " + systemErrorText(EACCES) + ")",
             failing.error);
   EXPECT_TRUE(working.opened);
   EXPECT_EQ("", working.error);
