@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "cmd_test_support.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
 
-using cmdtest::readWholeFile;
+using testing::readBytes;
 
 std::string sourceFile(const std::string& relative) {
   return std::string(TAGWR_SOURCE_DIR) + "/" + relative;
@@ -59,14 +59,14 @@ TEST(OptionTable, NamesAreUniqueAndLowerCase) {
 
 // The completion offers exactly the options and delete forms of the table.
 TEST(OptionTable, BashCompletionOffersEveryOption) {
-  std::string script = readWholeFile(sourceFile("cmd/tagwrcmd.bash-completion"));
+  std::string script = readBytes(sourceFile("cmd/tagwrcmd.bash-completion"));
   ASSERT_FALSE(script.empty());
   EXPECT_EQ(completionWords(script, "options", "-"), tableNames(false));
   EXPECT_EQ(completionWords(script, "deletes", "--"), tableNames(true));
 }
 
 TEST(OptionTable, ManualPageDescribesEveryOption) {
-  std::string page = readWholeFile(sourceFile("cmd/tagwrcmd.1"));
+  std::string page = readBytes(sourceFile("cmd/tagwrcmd.1"));
   ASSERT_FALSE(page.empty());
   // The entries of the OPTIONS section: ".B \-cl", ".BI \-tr ...", ".BR \-h ...".
   std::set<std::string> described;
