@@ -10,7 +10,11 @@ namespace {
 // event loop gets to the queued call.
 void askMainThreadToAnswer() {
   QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr) return;
+  if (application == nullptr) {
+    // No event loop to watch (not yet, or no longer).
+    FaultReporter::watchdogAnswered();
+    return;
+  }
   QMetaObject::invokeMethod(
       application, [] { FaultReporter::watchdogAnswered(); }, Qt::QueuedConnection);
 }

@@ -57,22 +57,15 @@ std::string prettySystemName() {
 
 void writeLine(int fd, const Line& line) { writeAll(fd, line); }
 
-void writeBacktrace(int fd, const FaultRecord& fault) {
-  // The unwinder's library was loaded at install (see FaultReporter::install),
-  // so backtrace() does not load it here.
-  static void* frames[128];
+void writeBacktrace(int fd, const FaultRecord& fault, OtherThreadDump dumpOtherThread) {
   Line line;
   line.add("Dumping crashed thread:  ").addDecimal(fault.thread).add('\n');
   writeLine(fd, line);
-  // The watchdog cannot walk another thread's stack; the core dump that
-  // follows the report holds it.
-  const int count = fault.kind == kFaultDeadlock ? 0 : backtrace(frames, 128);
-  if (count <= 0) {
+  const bool dumped = dumpOtherThread != nullptr ? dumpOtherThread(fd) : writeThisThreadsFrames(fd);
+  if (!dumped) {
     line.clear();
     writeLine(fd, line.add("No backtrace frames available (check system crash report)\n"));
-    return;
   }
-  backtrace_symbols_fd(frames, count, fd);
 }
 
 }  // namespace
@@ -213,8 +206,18 @@ const char* signalCodeName(int signal, int code) {
   return nullptr;
 }
 
+bool writeThisThreadsFrames(int fd) {
+  // The unwinder's library was loaded at install (see FaultReporter::install),
+  // so backtrace() does not load it here.
+  void* frames[128];
+  const int count = backtrace(frames, 128);
+  if (count <= 0) return false;
+  backtrace_symbols_fd(frames, count, fd);
+  return true;
+}
+
 void writeCrashReport(int fd, const ProcessFacts& facts, const FaultRecord& fault,
-                      long utcOffsetSeconds) {
+                      long utcOffsetSeconds, OtherThreadDump dumpOtherThread) {
   Line line;
   line.add("Process name:    ").add(facts.processName).add(" (").addDecimal(getpid()).add(")\n");
   writeLine(fd, line);
@@ -285,7 +288,7 @@ void writeCrashReport(int fd, const ProcessFacts& facts, const FaultRecord& faul
   line.add("Handler type:    ").add(faultKindName(fault.kind));
   writeLine(fd, line.add(fault.handlerException ? " (handler exception)\n" : "\n"));
 
-  writeBacktrace(fd, fault);
+  writeBacktrace(fd, fault, dumpOtherThread);
   writeAll(fd, "\n", 1);
 }
 

@@ -46,8 +46,17 @@ const char* exceptionNameForSignal(int signal, unsigned kind);
 const char* signalName(int signal);                // null for an unlisted signal
 const char* signalCodeName(int signal, int code);  // null when unlisted
 
-// Writes the whole report to `fd`; async-signal-safe.
+// Writes the symbolised frames of the calling thread to `fd`; false when
+// there are none. Async-signal-safe.
+bool writeThisThreadsFrames(int fd);
+
+// Writes the frames of the fault's thread when that is not the calling one
+// (the watchdog reporting a silent main thread); false when it could not.
+using OtherThreadDump = bool (*)(int fd);
+
+// Writes the whole report to `fd`; async-signal-safe. The frames come from
+// the calling thread unless `dumpOtherThread` is given.
 void writeCrashReport(int fd, const ProcessFacts& facts, const FaultRecord& fault,
-                      long utcOffsetSeconds);
+                      long utcOffsetSeconds, OtherThreadDump dumpOtherThread = nullptr);
 
 }  // namespace tagwr::app::fault

@@ -66,9 +66,17 @@ struct Reporter {
   std::condition_variable watchdogWake;
   bool watchdogStop = false;
   bool watchdogRearm = false;  // a new period starts a new wait
+
+  // The watchdog asks the silent thread for its frames with a signal.
+  struct sigaction previousDumpAction {};
+  bool dumpHandlerInstalled = false;
+  std::atomic<int> dumpFd{-1};
+  std::atomic<int> dumpResult{0};  // 0 pending, 1 written, 2 no frames
 };
 
-Reporter g;
+// Never destroyed: a fault or the watchdog may need it while the process
+// runs its exit handlers.
+Reporter& g = *new Reporter;
 
 int kindIndex(unsigned kind) {
   switch (kind) {
@@ -143,7 +151,7 @@ void restoreDefaultSignalActions() {
 // The common fault path. Returns only to the thread that reported; a second
 // thread faulting meanwhile waits here for the process to end.
 void handleFault(unsigned kind, int signal, int code, std::uintptr_t address, int thread,
-                 const char* name, const char* reason) {
+                 const char* name, const char* reason, OtherThreadDump dumpOtherThread = nullptr) {
   const int self = gettid();
   int expected = 0;
   if (!g.crashingThread.compare_exchange_strong(expected, self)) {
@@ -173,7 +181,7 @@ void handleFault(unsigned kind, int signal, int code, std::uintptr_t address, in
     ownFile = fd >= 0;
     if (!ownFile) fd = STDERR_FILENO;
   }
-  writeCrashReport(fd, g.facts, record, g.utcOffset.load());
+  writeCrashReport(fd, g.facts, record, g.utcOffset.load(), dumpOtherThread);
   if (ownFile) close(fd);
 
   FaultInfo info;
@@ -221,10 +229,38 @@ void onTerminate() {
   endProcess(SIGABRT);
 }
 
+// A real-time signal that nothing else in the application uses: the watched
+// thread writes its own frames when it receives it.
+int dumpSignal() { return SIGRTMIN + 4; }
+
+void onDumpRequest(int, siginfo_t*, void*) {
+  const int saved = errno;
+  if (gettid() == g.watchedThread.load() && g.dumpFd.load() >= 0 && g.dumpResult.load() == 0) {
+    g.dumpResult.store(writeThisThreadsFrames(g.dumpFd.load()) ? 1 : 2);
+  }
+  errno = saved;
+}
+
+// Runs on the watchdog thread while it writes the deadlock report.
+bool dumpWatchedThread(int fd) {
+  if (!g.dumpHandlerInstalled) return false;
+  g.dumpFd.store(fd);
+  g.dumpResult.store(0);
+  if (tgkill(getpid(), g.watchedThread.load(), dumpSignal()) != 0) return false;
+  // A thread stuck where signals cannot reach it gets three seconds.
+  for (int i = 0; i < 300 && g.dumpResult.load() == 0; ++i) {
+    const timespec pause{0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  const int result = g.dumpResult.exchange(2);  // a late answer writes nothing
+  return result == 1;
+}
+
 [[noreturn]] void reportDeadlock(long long periodMs) {
   FixedText<128> reason;
   reason.add("no answer within two watchdog periods of ").addDecimal(periodMs).add(" ms");
-  handleFault(kFaultDeadlock, 0, 0, 0, g.watchedThread.load(), "", reason.c_str());
+  handleFault(kFaultDeadlock, 0, 0, 0, g.watchedThread.load(), "", reason.c_str(),
+              dumpWatchedThread);
   endProcess(SIGABRT);
 }
 
@@ -276,6 +312,13 @@ bool installSignalHandlers() {
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < kSignalCount; ++i) {
+    // A signal the program chose to ignore (SIGPIPE, usually) stays harmless.
+    struct sigaction current {};
+    if (sigaction(kSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN &&
+        (current.sa_flags & SA_SIGINFO) == 0) {
+      g.assigned[i] = false;
+      continue;
+    }
     g.assigned[i] = sigaction(kSignals[i], &action, &g.previousActions[i]) == 0;
     if (!g.assigned[i]) {
       logMessage(kLogError, "Failed to assign the sigaction (%s): %s", signalName(kSignals[i]),
@@ -295,6 +338,11 @@ void removeSignalHandlers() {
 
 bool installWatchdog() {
   g.alive.store(false);
+  struct sigaction dump {};
+  dump.sa_sigaction = onDumpRequest;
+  dump.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+  sigemptyset(&dump.sa_mask);
+  g.dumpHandlerInstalled = sigaction(dumpSignal(), &dump, &g.previousDumpAction) == 0;
   {
     std::lock_guard lock(g.watchdogMutex);
     g.watchdogStop = false;
@@ -316,6 +364,8 @@ void removeWatchdog() {
   }
   g.watchdogWake.notify_all();
   if (g.watchdog.joinable()) g.watchdog.join();
+  if (g.dumpHandlerInstalled) sigaction(dumpSignal(), &g.previousDumpAction, nullptr);
+  g.dumpHandlerInstalled = false;
 }
 
 void warnNotInstalled(unsigned kind) {

@@ -221,8 +221,15 @@ TEST_F(FaultChildTest, MainThreadBlockedPastTwoPeriodsGivesOneDeadlockReport) {
   EXPECT_TRUE(report.contains(
       QStringLiteral("\nException codes: no answer within two watchdog periods of 300 ms\n")));
   EXPECT_TRUE(report.contains(QStringLiteral("\nHandler type:    Deadlock\n")));
-  // The watched thread is the main thread, whose id is the process id.
-  EXPECT_TRUE(report.contains(QStringLiteral("\nDumping crashed thread:  %1\n").arg(child.pid)));
+  // The watched thread is the main thread, whose id is the process id; it
+  // writes its own frames (sleeping in the timer's slot) when asked.
+  const QString dumping = QStringLiteral("\nDumping crashed thread:  %1\n").arg(child.pid);
+  ASSERT_TRUE(report.contains(dumping)) << report.toStdString();
+  const QString frames = report.mid(report.indexOf(dumping) + dumping.size());
+  EXPECT_FALSE(frames.startsWith(QStringLiteral("No backtrace frames available")));
+  EXPECT_TRUE(frames.contains(QStringLiteral("nanosleep")) ||
+              frames.contains(QStringLiteral("fault_child")))
+      << frames.toStdString();
   EXPECT_EQ(recordedArguments(recordPath_, std::chrono::seconds(20)),
             (QStringList{"-n", "Tagwright", "-e", "support@tagwright.org", "-fs", reports[0]}));
 }
@@ -262,6 +269,20 @@ TEST_F(FaultChildTest, HarmlessExceptionsAreNotedNineTimesAndDoNotEndTheProcess)
                     .arg(i);
   }
   EXPECT_EQ(readText(reports[0]), expected);
+}
+
+TEST_F(FaultChildTest, IgnoredSignalStaysIgnored) {
+  const ChildRun child = run(withHelper("ignored-pipe"));
+  ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status;
+  EXPECT_EQ(WEXITSTATUS(child.status), 0);
+  EXPECT_TRUE(crashReports(logFolder_).isEmpty());
+}
+
+TEST_F(FaultChildTest, RemovedReporterLeavesFaultsToWhatCameBefore) {
+  const ChildRun child = run(withHelper("removed"));
+  EXPECT_FALSE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0);
+  EXPECT_TRUE(crashReports(logFolder_).isEmpty());
+  EXPECT_TRUE(recordedArguments(recordPath_, std::chrono::milliseconds(300)).isEmpty());
 }
 
 TEST(FaultReporter, RemovingAKindThatIsNotInstalledWarnsWithItsName) {

@@ -3,11 +3,14 @@
 //   fault_child <mode> <helper> [watchdog period ms] [block ms]
 // Modes: segv, abort, exception, overflow, block (the main thread sleeps
 // inside the event loop, then the program ends normally), harmless (notes
-// twelve harmless exceptions and ends normally).
+// twelve harmless exceptions and ends normally), ignored-pipe (SIGPIPE was
+// ignored before the install and is raised), removed (the reporter is removed
+// again before a memory fault).
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -39,13 +42,15 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const std::string mode = argv[1];
   QCoreApplication application(argc, argv);
+  if (mode == "ignored-pipe") signal(SIGPIPE, SIG_IGN);
   ApplicationFaultSetup setup;
   setup.version = "1.2.3.4";
   setup.alert.helperPath = argv[2];
   if (argc > 3) setup.watchdogPeriod = std::chrono::milliseconds(std::atoi(argv[3]));
   if (!installApplicationFaultReporter(setup)) return 3;
 
-  if (mode == "segv") {
+  if (mode == "removed") removeApplicationFaultReporter();
+  if (mode == "segv" || mode == "removed") {
     // Not null: the undefined-behaviour checks would catch a null store first.
     volatile int* volatile address = reinterpret_cast<int*>(0x10);
     *address = 1;
@@ -55,6 +60,8 @@ int main(int argc, char** argv) {
     throwUncaught();
   } else if (mode == "overflow") {
     return recurse(0);
+  } else if (mode == "ignored-pipe") {
+    raise(SIGPIPE);
   } else if (mode == "harmless") {
     for (int i = 0; i < 12; ++i) {
       FaultReporter::noteHarmlessException("AccessibilityException", "no element");
