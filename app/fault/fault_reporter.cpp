@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -28,6 +27,7 @@
 #include "app/fault/crash_report.h"
 #include "app/fault/safe_text.h"
 #include "support/log.h"
+#include "support/strings.h"
 
 namespace tagwr::app::fault {
 namespace {
@@ -118,7 +118,7 @@ std::string prepareReportFolder() {
     const std::string prefix = folder.substr(0, at);
     if (mkdir(prefix.c_str(), at == std::string::npos ? 0700 : 0755) != 0 && errno != EEXIST) {
       logMessage(kLogWarning, "Failed to create the crash report folder %s: %s", prefix.c_str(),
-                 std::strerror(errno));
+                 systemErrorText(errno).c_str());
       break;
     }
   }
@@ -322,7 +322,7 @@ bool installSignalHandlers() {
     g.assigned[i] = sigaction(kSignals[i], &action, &g.previousActions[i]) == 0;
     if (!g.assigned[i]) {
       logMessage(kLogError, "Failed to assign the sigaction (%s): %s", signalName(kSignals[i]),
-                 std::strerror(errno));
+                 systemErrorText(errno).c_str());
     }
   }
   return true;

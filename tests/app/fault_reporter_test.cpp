@@ -22,7 +22,7 @@
 
 #include "app/fault/crash_report.h"
 #include "app/fault/fault_reporter.h"
-#include "support/log.h"
+#include "testing/log_capture.h"
 
 extern char** environ;
 
@@ -271,6 +271,22 @@ TEST_F(FaultChildTest, HarmlessExceptionsAreNotedNineTimesAndDoNotEndTheProcess)
   EXPECT_EQ(readText(reports[0]), expected);
 }
 
+TEST_F(FaultChildTest, FaultWhileReportingIsReportedOnceMoreAndThenLeftToTheSystem) {
+  const ChildRun child = run(withHelper("callback-aborts"));
+  ASSERT_TRUE(WIFSIGNALED(child.status)) << "status " << child.status;
+  EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
+  const QStringList reports = crashReports(logFolder_);
+  ASSERT_EQ(reports.size(), 1);
+  const QString text = readText(reports[0]);
+  EXPECT_EQ(text.count(QStringLiteral("Process name:")), 2);
+  const qsizetype second = text.lastIndexOf(QStringLiteral("Process name:"));
+  EXPECT_TRUE(text.mid(0, second).contains(QStringLiteral("\nHandler type:    Signal\n")));
+  EXPECT_TRUE(
+      text.mid(second).contains(QStringLiteral("\nException type:  EXC_CRASH (SIGABRT)\n")));
+  EXPECT_TRUE(
+      text.mid(second).contains(QStringLiteral("\nHandler type:    Signal (handler exception)\n")));
+}
+
 TEST_F(FaultChildTest, IgnoredSignalStaysIgnored) {
   const ChildRun child = run(withHelper("ignored-pipe"));
   ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status;
@@ -296,19 +312,17 @@ TEST(FaultReporter, RemovingAKindThatIsNotInstalledWarnsWithItsName) {
       {kFaultDeadlock, "Trying to remove a deadlock handler that is not installed"},
   };
   ASSERT_EQ(FaultReporter::installedKinds(), 0u);
-  std::vector<std::string> lines;
-  logSetLineCallback([&](int, const std::string& line) { lines.push_back(line); });
+  tagwr::testing::LogCapture log;
   for (const auto& c : cases) {
-    lines.clear();
+    log.clear();
     FaultReporter::remove(c.kind);
-    ASSERT_EQ(lines.size(), 1u) << c.warning;
-    EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
+    EXPECT_EQ(log.lines().size(), 1u) << c.warning;
+    EXPECT_TRUE(log.has(c.warning)) << log.all();
   }
   // Several kinds at once name none of them.
-  lines.clear();
+  log.clear();
   FaultReporter::remove(kFaultAll);
-  EXPECT_TRUE(lines.empty());
-  logSetLineCallback(nullptr);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(FaultReporter, LocalTimeMatchesTheCalendarOfTheSystemLibrary) {

@@ -5,7 +5,8 @@
 // inside the event loop, then the program ends normally), harmless (notes
 // twelve harmless exceptions and ends normally), ignored-pipe (SIGPIPE was
 // ignored before the install and is raised), removed (the reporter is removed
-// again before a memory fault).
+// again before a memory fault), callback-aborts (a memory fault whose
+// after-report callback aborts).
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -34,6 +35,8 @@ int recurse(long depth) {
   return recurse(depth + 1) + frame[0];
 }
 
+void abortingCallback(const FaultInfo&) { std::abort(); }
+
 void throwUncaught() { throw std::runtime_error("boom in the child"); }
 
 }  // namespace
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
   if (!installApplicationFaultReporter(setup)) return 3;
 
   if (mode == "removed") removeApplicationFaultReporter();
-  if (mode == "segv" || mode == "removed") {
+  if (mode == "callback-aborts") FaultReporter::setAfterReportCallback(abortingCallback);
+  if (mode == "segv" || mode == "removed" || mode == "callback-aborts") {
     // Not null: the undefined-behaviour checks would catch a null store first.
     volatile int* volatile address = reinterpret_cast<int*>(0x10);
     *address = 1;
