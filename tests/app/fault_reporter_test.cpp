@@ -1,6 +1,7 @@
 // The crash reporter is tested through a child program that installs it and
 // then faults (tests/app/fault/fault_child.cpp), with a stand-in for the
 // fault alert program that records the arguments it was given.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -38,6 +39,7 @@ struct ChildRun {
 // the stand-in helper recording to `recordPath`, and waits for it.
 ChildRun runChild(const std::vector<std::string>& arguments, const QString& folder,
                   const QString& logPath, const QString& recordPath) {
+  const std::string errors = (folder + QStringLiteral("/stderr")).toStdString();
   // No core files from the children in the test's folder.
   rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
@@ -68,6 +70,8 @@ ChildRun runChild(const std::vector<std::string>& arguments, const QString& fold
   posix_spawn_file_actions_init(&actions);
   const std::string workFolder = folder.toStdString();
   posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ChildRun run;
   const int error = posix_spawn(&run.pid, FAULT_CHILD_PATH, &actions, nullptr, argvPointers.data(),
                                 environmentPointers.data());
@@ -285,6 +289,24 @@ TEST_F(FaultChildTest, FaultWhileReportingIsReportedOnceMoreAndThenLeftToTheSyst
       text.mid(second).contains(QStringLiteral("\nException type:  EXC_CRASH (SIGABRT)\n")));
   EXPECT_TRUE(
       text.mid(second).contains(QStringLiteral("\nHandler type:    Signal (handler exception)\n")));
+}
+
+TEST_F(FaultChildTest, ReportGoesToStandardErrorWhenTheFileCannotBeMade) {
+  // A plain file where the log's folder should be.
+  QFile blocker(root_ + QStringLiteral("/state"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const ChildRun child = run(withHelper("abort"));
+  ASSERT_TRUE(WIFSIGNALED(child.status));
+  EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
+  const QString errors = readText(root_ + QStringLiteral("/stderr"));
+  EXPECT_TRUE(
+      errors.contains(QStringLiteral("Process name:    fault_child (%1)\n").arg(child.pid)));
+  EXPECT_TRUE(errors.contains(QStringLiteral("\nException type:  EXC_CRASH (SIGABRT)\n")));
+  // With no crash log, the helper is pointed at the log file.
+  EXPECT_EQ(recordedArguments(recordPath_, std::chrono::seconds(20)),
+            (QStringList{"-n", "Tagwright", "-e", "support@tagwright.org", "-fs",
+                         logFolder_ + QStringLiteral("/tagwr.log")}));
 }
 
 TEST_F(FaultChildTest, IgnoredSignalStaysIgnored) {
