@@ -5,7 +5,6 @@
 #include <QTextStream>
 #include <QThread>
 
-#include <cstdio>
 #include <optional>
 
 #include "messaging/messaging_controller.h"
