@@ -239,7 +239,8 @@ TEST_F(FaultChildTest, MainThreadBlockedPastTwoPeriodsGivesOneDeadlockReport) {
 }
 
 TEST_F(FaultChildTest, MainThreadBlockedForLessThanAPeriodGivesNoReport) {
-  const ChildRun child = run(withHelper("block", {"800", "100"}));
+  // Busy across one check, answering well before the next.
+  const ChildRun child = run(withHelper("block", {"1000", "500"}));
   ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status;
   EXPECT_EQ(WEXITSTATUS(child.status), 0);
   EXPECT_TRUE(crashReports(logFolder_).isEmpty());

@@ -73,10 +73,12 @@ int main(int argc, char** argv) {
   } else if (mode == "block") {
     const int blockMs = argc > 4 ? std::atoi(argv[4]) : 0;
     const int periodMs = argc > 3 ? std::atoi(argv[3]) : 1000;
-    QTimer::singleShot(periodMs / 2, [blockMs] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(blockMs));
-    });
-    QTimer::singleShot(periodMs / 2 + blockMs + 4 * periodMs, [] { QCoreApplication::quit(); });
+    // The block starts just before the watchdog's first check, so that check
+    // finds the main thread busy.
+    const int startMs = periodMs > 50 ? periodMs - 50 : 0;
+    QTimer::singleShot(
+        startMs, [blockMs] { std::this_thread::sleep_for(std::chrono::milliseconds(blockMs)); });
+    QTimer::singleShot(startMs + blockMs + 3 * periodMs, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
   }
   removeApplicationFaultReporter();
