@@ -170,14 +170,15 @@ class Pass {
     bool failed = false;
     // With -rmape an APE tag goes even when no ID3v1 block follows it.
     if (o_.removeV1 > 0 && (track.v1loaded || (o_.removeApe > 0 && track.ismp3))) {
-      const int removed = track.removeV1(o_.removeApe > 0, o_.keepDates > 0, nullptr);
+      const int removed =
+          track.removeV1({.removeApe = o_.removeApe > 0, .keepDates = o_.keepDates > 0});
       if (removed != 0) {
         std::printf("Failed to remove the V1 tag data for '%s' (%d)\n", path_.c_str(), removed);
         failed = true;
       }
     }
     if (o_.removeV2 > 0 && track.v2loaded) {
-      const int removed = track.removeV2(o_.trash > 0, o_.keepDates > 0, nullptr);
+      const int removed = track.removeV2({.trash = o_.trash > 0, .keepDates = o_.keepDates > 0});
       if (removed != 0) {
         std::printf("Failed to remove the V2 tag data for '%s' (%d)\n", path_.c_str(), removed);
         failed = true;
@@ -218,7 +219,7 @@ class Pass {
       result_.status = kTrackOpenFailed;
       return false;
     }
-    track.importFrom(source, o_.importAll > 0, false, false, false, false);
+    track.importFrom(source, {.all = o_.importAll > 0});
     // Only an MP3 track has an ID3v1 tag to save.
     track.setChanged(track.ismp3, true);
     return true;
@@ -240,15 +241,19 @@ class Pass {
     }
     bool failed = false;
     if (track.v1changed) {
-      const int saved = track.saveV1(o_.removeApe > 0, o_.keepDates > 0, o_.trim > 0, nullptr);
+      const int saved = track.saveV1(
+          {.removeApe = o_.removeApe > 0, .keepDates = o_.keepDates > 0, .trim = o_.trim > 0});
       if (saved != 0) {
         std::printf("Failed to update the V1 tag data for '%s' (%d)\n", path_.c_str(), saved);
         failed = true;
       }
     }
     if (track.v2changed) {
-      const int saved = track.saveV2(o_.trash > 0, o_.writeVersion, o_.keepDates > 0, o_.trim > 0,
-                                     o_.replaceMode, nullptr);
+      const int saved = track.saveV2({.trash = o_.trash > 0,
+                                      .version = o_.writeVersion,
+                                      .keepDates = o_.keepDates > 0,
+                                      .trim = o_.trim > 0,
+                                      .replaceMode = o_.replaceMode});
       if (saved != 0) {
         std::printf("Failed to update the V2 tag data for '%s' (%d)\n", path_.c_str(), saved);
         failed = true;

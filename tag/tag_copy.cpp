@@ -1,6 +1,6 @@
 // Moving tag data between the two tag versions of one track and between
 // tracks: ID3Tag::copyV1ToV2, ID3Tag::copyV2ToV1, ID3Tag::importFrom and the
-// copy constructor built on it. Every value is copied deeply; a Unicode text
+// named copy built on it (importedCopy). Every value is copied deeply; a Unicode text
 // stays Unicode and an 8-bit text stays 8-bit.
 #include "tag/tag_copy.h"
 
@@ -44,14 +44,15 @@ V1NamingFallback::~V1NamingFallback() {
   track_.v2changed = formerV2Changed_;
 }
 
-ID3Tag::ID3Tag(const ID3Tag& other) : Tag() {
-  reset();
+std::unique_ptr<ID3Tag> ID3Tag::importedCopy() const {
+  auto copy = std::make_unique<ID3Tag>();
   // The type comes first: an import takes the V1 tag only into an MP3 track,
   // and a copy of an MP3 track must not come without it.
-  ismp3 = other.ismp3;
-  isaiff = other.isaiff;
-  istdf = other.istdf;
-  importFrom(other, true, false, false, false, false);
+  copy->ismp3 = ismp3;
+  copy->isaiff = isaiff;
+  copy->istdf = istdf;
+  copy->importFrom(*this, ImportOptions{.all = true});
+  return copy;
 }
 
 void ID3Tag::copyV1ToV2() {
@@ -83,11 +84,14 @@ void ID3Tag::copyV2ToV1() {
   v1changed = true;
 }
 
-void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, bool composer,
-                        bool origArtist) {
+void ID3Tag::importFrom(const ID3Tag& source, const ImportOptions& options) {
   // A track merged into itself already holds every value.
   if (&source == this) return;
-  if (all) title = track = composer = origArtist = true;
+  const bool all = options.all;
+  const bool title = all || options.title;
+  const bool track = all || options.track;
+  const bool composer = all || options.composer;
+  const bool origArtist = all || options.origArtist;
   allowunicode = source.allowunicode;
 
   const V1Tag& v1 = source.v1data;
