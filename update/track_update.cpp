@@ -188,11 +188,15 @@ class Update {
   }
 
   bool finishTagStep(UpdateStep step, int code, const char* which) {
-    if (code == 0) return true;
     StepResult result;
     result.step = step;
-    result.kind = StepKind::kFailure;
     result.code = code;
+    if (code == 0) {
+      result.kind = StepKind::kDetail;
+      results_.add(std::move(result));
+      return true;
+    }
+    result.kind = StepKind::kFailure;
     result.message =
         formatted("Failed to update the %s tag data for '%s' (%d)", which, trackPath(track_), code);
     if (options_.logSteps) logMessage(kLogError, "%s", result.message.c_str());
@@ -306,6 +310,8 @@ UpdateReport removeTags(ID3Tag& track, const TagRemovalOptions& options, const S
           UpdateStep::kRemoveV1, StepKind::kFailure, code,
           formatted("Failed to remove the V1 tag data for '%s' (%d)", trackPath(track), code));
       failed = true;
+    } else {
+      results.add(UpdateStep::kRemoveV1, StepKind::kDetail, 0, "");
     }
   }
   if (options.removeV2 && track.v2loaded) {
@@ -315,6 +321,8 @@ UpdateReport removeTags(ID3Tag& track, const TagRemovalOptions& options, const S
           UpdateStep::kRemoveV2, StepKind::kFailure, code,
           formatted("Failed to remove the V2 tag data for '%s' (%d)", trackPath(track), code));
       failed = true;
+    } else {
+      results.add(UpdateStep::kRemoveV2, StepKind::kDetail, 0, "");
     }
   }
   if (!failed) {

@@ -60,7 +60,7 @@ struct StepResult {
   // A failed verification (code 7) that the front end accepted as success.
   bool accepted = false;
   // The line to show, without a line break; may be empty.
-  std::string message;
+  std::string message{};
 
   bool failed() const { return kind == StepKind::kFailure && !accepted; }
 };
@@ -122,7 +122,7 @@ struct AppliedChanges {
   // not stop the saves but does stop the renaming (the tool's picture that
   // could not be added). `message` is only reported, never printed here.
   int code = 0;
-  std::string message;
+  std::string message{};
   // The front end meant to change the ID3v2 tag but did not.
   bool expectedV2Missing = false;
 };
@@ -140,7 +140,7 @@ struct RenameOptions {
   bool datePrefix = false;  // today's date (YYYYMMDD-) in front
   bool folder = false;      // file the track under artist/album (default naming)
   bool utf8Names = false;   // take the tag texts as UTF-8
-  std::string format;       // empty: the default naming
+  std::string format{};     // empty: the default naming
   // Rename a track opened anew from the saved file (with the switches of the
   // updated one) rather than the updated object itself.
   bool reopen = false;
@@ -156,16 +156,16 @@ struct TrackUpdateOptions {
   bool v2AfterV1Failure = false;
   // Removing takes `removeApe` and `keepDates` of `v1`, `trash` and
   // `keepDates` of `v2`.
-  V1SaveOptions v1;     // `path` unused
-  V2SaveOptions v2;     // `outPath` unused
+  V1SaveOptions v1{};   // `path` unused
+  V2SaveOptions v2{};   // `outPath` unused
   bool rename = false;  // rename after a fully successful update
-  RenameOptions renaming;
+  RenameOptions renaming{};
   // Log "Updating V1 tag...", "Updating V2 tag...", "Renaming track..." and
   // the failure lines (the desktop's log; the tool prints instead).
   bool logSteps = false;
   // Hears the three texts above with 0, 50 and 90 before each step; a stop
   // answer before the first file change ends the update (kCancelled).
-  ProgressCallback progress;
+  ProgressCallback progress{};
 };
 
 // Runs the update on the opened `track`: `apply` (may be empty), the
@@ -186,8 +186,8 @@ UpdateReport updateTrack(ID3Tag& track, const TrackUpdateOptions& options,
 struct TagRemovalOptions {
   bool removeV1 = false;
   bool removeV2 = false;
-  V1RemoveOptions v1;  // `path` unused
-  V2RemoveOptions v2;  // `path` unused
+  V1RemoveOptions v1{};  // `path` unused
+  V2RemoveOptions v2{};  // `path` unused
 };
 UpdateReport removeTags(ID3Tag& track, const TagRemovalOptions& options, const StepSink& sink = {});
 
