@@ -127,6 +127,11 @@ std::uint16_t numberValue(const TagData& data, FieldId field) {
   return value != nullptr ? *value : kUnsetNumber;
 }
 
+bool flagValue(const TagData& data, FieldId field) {
+  const FieldInfo& info = fieldInfo(field);
+  return info.flag != nullptr && *info.flag(readable(data));
+}
+
 std::string latin1FromUtf8(std::string_view utf8) {
   UnicodeText decoded;
   setFromCommandLine(decoded, std::string(utf8).c_str());

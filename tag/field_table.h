@@ -54,6 +54,7 @@ const UnicodeText* textField(const TagData& data, FieldId field);
 const OwnedText* latin1Field(const TagData& data, FieldId field);
 std::uint16_t* numberField(TagData& data, FieldId field);
 std::uint16_t numberValue(const TagData& data, FieldId field);  // kUnsetNumber if none
+bool flagValue(const TagData& data, FieldId field);             // false if none
 
 // The value of `field` as UTF-8 text: texts converted, numbers in decimal
 // ("" when unset), flags "1" or "0", the UFID identifier as its bytes.

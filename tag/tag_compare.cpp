@@ -11,6 +11,7 @@
 #include "support/strings.h"
 #include "support/text_value.h"
 #include "tag/field_ids.h"
+#include "tag/field_table.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v2_write_frames.h"
 
@@ -66,6 +67,62 @@ std::string normalizedTime(const OwnedText& text) {
   return normalizeTimestamp(text.get(), true, false);
 }
 
+// Whether field `field` of both tracks holds the same value, read as a tag
+// of `version` stores it; a differing text is logged with both values.
+bool sameField(const ID3Tag& mine, const ID3Tag& theirs, const FieldInfo& field, int version) {
+  const TagData& a = mine.tagdata;
+  const TagData& b = theirs.tagdata;
+  using F = FieldId;
+  switch (field.id) {
+    case F::kYear:
+      // A version 3 tag carries the record time's year when the year is
+      // empty; both sides are taken as such a tag would hold them.
+      return sameText(F::kYear, yearForVersion(a, version, false),
+                      yearForVersion(b, version, false));
+    case F::kTracks:
+      // A total without a number is not written.
+      return a.track == kUnsetNumber || a.tracks == b.tracks;
+    case F::kGenre:
+      return sameGenre(a.genre, b.genre);
+    case F::kSet:
+      return setNumber(a.set) == setNumber(b.set);
+    case F::kSets:
+      return a.set == kUnsetNumber || a.sets == b.sets;
+    case F::kRecordTime:
+    case F::kReleaseTime: {
+      // Only a version 4 tag has frames for them.
+      if (version <= 3) return true;
+      const OwnedText& mineTime = *latin1Field(a, field.id);
+      const OwnedText& theirTime = *latin1Field(b, field.id);
+      return sameText(field.id, normalizedTime(mineTime), normalizedTime(theirTime));
+    }
+    case F::kUfidData: {
+      const std::int32_t n = std::clamp(std::min(a.uniqueid.datasize, b.uniqueid.datasize), 0, 64);
+      return std::memcmp(a.uniqueid.data, b.uniqueid.data, static_cast<std::size_t>(n)) == 0;
+    }
+    default:
+      break;
+  }
+  switch (field.kind) {
+    case FieldKind::kText:
+      return sameText(field.id, *textField(a, field.id), *textField(b, field.id));
+    case FieldKind::kLatin1:
+      return sameText(field.id, latin1Field(a, field.id)->get(), latin1Field(b, field.id)->get());
+    case FieldKind::kNumber:
+      return numberValue(a, field.id) == numberValue(b, field.id);
+    case FieldKind::kFlag:
+      return flagValue(a, field.id) == flagValue(b, field.id);
+    case FieldKind::kInteger:
+      return a.advisory == b.advisory;
+    case FieldKind::kPictureCount:
+      return mine.pictureCount() == theirs.pictureCount();
+    case FieldKind::kYear:
+    case FieldKind::kBytes:
+      break;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ID3Tag::compareV2(const ID3Tag& other, int version) const {
@@ -81,76 +138,8 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
   }
   if (!a.enabled || !b.enabled) return 0;
 
-  using F = FieldId;
-  if (!sameText(F::kTitle, a.title, b.title)) return fieldCode(F::kTitle);
-  if (!sameText(F::kAlbum, a.album, b.album)) return fieldCode(F::kAlbum);
-  if (!sameText(F::kArtist, a.artist, b.artist)) return fieldCode(F::kArtist);
-  if (!sameText(F::kComment, a.comment, b.comment)) return fieldCode(F::kComment);
-  // A version 3 tag carries the record time's year when the year is empty;
-  // both sides are taken as such a tag would hold them.
-  if (!sameText(F::kYear, yearForVersion(a, version, false), yearForVersion(b, version, false))) {
-    return fieldCode(F::kYear);
-  }
-  if (a.track != b.track) return fieldCode(F::kTrack);
-  if (a.track != kUnsetNumber && a.tracks != b.tracks) return fieldCode(F::kTracks);
-  if (!sameGenre(a.genre, b.genre)) return fieldCode(F::kGenre);
-  if (!sameText(F::kComposer, a.composer, b.composer)) return fieldCode(F::kComposer);
-  if (!sameText(F::kOrigArtist, a.origArtist, b.origArtist)) return fieldCode(F::kOrigArtist);
-  if (!sameText(F::kCopyright, a.copyright, b.copyright)) return fieldCode(F::kCopyright);
-  if (!sameText(F::kUrl, a.url.get(), b.url.get())) return fieldCode(F::kUrl);
-  if (!sameText(F::kEncodedBy, a.encodedBy.get(), b.encodedBy.get())) {
-    return fieldCode(F::kEncodedBy);
-  }
-  if (!sameText(F::kLyrics, a.lyrics, b.lyrics)) return fieldCode(F::kLyrics);
-  if (!sameText(F::kConductor, a.conductor, b.conductor)) return fieldCode(F::kConductor);
-  if (!sameText(F::kLyricist, a.lyricist, b.lyricist)) return fieldCode(F::kLyricist);
-  if (!sameText(F::kPublisher, a.publisher, b.publisher)) return fieldCode(F::kPublisher);
-  if (!sameText(F::kOrchestra, a.orchestra, b.orchestra)) return fieldCode(F::kOrchestra);
-  if (!sameText(F::kContent, a.content, b.content)) return fieldCode(F::kContent);
-  if (!sameText(F::kSubtitle, a.subtitle, b.subtitle)) return fieldCode(F::kSubtitle);
-  if (!sameText(F::kEncSettings, a.encsettings, b.encsettings)) {
-    return fieldCode(F::kEncSettings);
-  }
-  if (!sameText(F::kArtistUrl, a.artisturl.get(), b.artisturl.get())) {
-    return fieldCode(F::kArtistUrl);
-  }
-  if (a.podcast != b.podcast) return fieldCode(F::kPodcast);
-  if (!sameText(F::kPodcastId, a.podcastid, b.podcastid)) return fieldCode(F::kPodcastId);
-  if (!sameText(F::kPodcastFeed, a.podcastfeed.get(), b.podcastfeed.get())) {
-    return fieldCode(F::kPodcastFeed);
-  }
-  if (!sameText(F::kPodcastDesc, a.podcastdesc, b.podcastdesc)) {
-    return fieldCode(F::kPodcastDesc);
-  }
-  if (pictureCount() != other.pictureCount()) return fieldCode(F::kPictureCount);
-  if (setNumber(a.set) != setNumber(b.set)) return fieldCode(F::kSet);
-  if (a.set != kUnsetNumber && a.sets != b.sets) return fieldCode(F::kSets);
-  if (!sameText(F::kIsrc, a.isrc.get(), b.isrc.get())) return fieldCode(F::kIsrc);
-  if (version > 3) {
-    if (!sameText(F::kRecordTime, normalizedTime(a.recordtime), normalizedTime(b.recordtime))) {
-      return fieldCode(F::kRecordTime);
-    }
-    if (!sameText(F::kReleaseTime, normalizedTime(a.releasetime), normalizedTime(b.releasetime))) {
-      return fieldCode(F::kReleaseTime);
-    }
-  }
-  if (!sameText(F::kBpm, a.bpm.get(), b.bpm.get())) return fieldCode(F::kBpm);
-  if (!sameText(F::kInitialKey, a.initialkey.get(), b.initialkey.get())) {
-    return fieldCode(F::kInitialKey);
-  }
-  if (a.compilation != b.compilation) return fieldCode(F::kCompilation);
-  if (a.advisory != b.advisory) return fieldCode(F::kAdvisory);
-  if (!sameText(F::kProducedNotice, a.producednotice.get(), b.producednotice.get())) {
-    return fieldCode(F::kProducedNotice);
-  }
-  if (!sameText(F::kMood, a.mood.get(), b.mood.get())) return fieldCode(F::kMood);
-  if (!sameText(F::kIswc, a.iswc.get(), b.iswc.get())) return fieldCode(F::kIswc);
-  if (!sameText(F::kUfidOwner, a.uniqueid.owner.get(), b.uniqueid.owner.get())) {
-    return fieldCode(F::kUfidOwner);
-  }
-  const std::int32_t n = std::clamp(std::min(a.uniqueid.datasize, b.uniqueid.datasize), 0, 64);
-  if (std::memcmp(a.uniqueid.data, b.uniqueid.data, static_cast<std::size_t>(n)) != 0) {
-    return fieldCode(F::kUfidData);
+  for (const FieldInfo& field : fieldTable()) {
+    if (!sameField(*this, other, field, version)) return fieldCode(field.id);
   }
   return 0;
 }
