@@ -13,6 +13,11 @@ int checkStream(const std::string& path, bool fix) {
   if (problems == kStreamCheckUnreadable || problems == kStreamCheckNoAudio) {
     return kTrackOpenFailed;
   }
+  // A repair that was needed but not made is a failed rewrite of the track,
+  // not a check that found problems (and mended them).
+  if (problems == kStreamCheckRepairFailed || problems == kStreamCheckNothingKept) {
+    return kTrackUpdateFailed;
+  }
   return problems > 0 ? kTrackCheckProblems : kTrackOk;
 }
 

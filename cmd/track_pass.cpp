@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
+#include "cmd/exchange_report.h"
 #include "cmd/pipeline_export.h"
 #include "cmd/pipeline_fields.h"
 #include "cmd/pipeline_options.h"
@@ -17,6 +20,7 @@
 #include "support/file_copy.h"
 #include "support/file_info.h"
 #include "support/path.h"
+#include "support/track_lock.h"
 #include "tag/file_type.h"
 #include "tag/save_v2_steps.h"
 #include "update/track_update.h"
@@ -61,7 +65,9 @@ class Pass {
       return report(o_.displayTags > 0, o_.displayInfo > 0, quick, o_.displayImages > 0);
     }
     if (o_.streamCheck > 0) {
-      result_.status = checkStream(track_, o_.streamCheck == ToolOptions::kCheckAndFix);
+      const bool fix = o_.streamCheck == ToolOptions::kCheckAndFix;
+      if (fix) lockTrack(track_);
+      result_.status = checkStream(track_, fix);
       return Next::kRename;
     }
     if (o_.exportFile) {
@@ -105,11 +111,12 @@ class Pass {
     if (track == nullptr) {
       result_.status = kTrackOpenFailed;
     } else if (kind == Export::kCsv) {
-      result_.status = exportCsv(*track, file, o_.csvVersion);
+      result_.status = logExchangeResult(exportCsv(*track, file, o_.csvVersion));
     } else if (kind == Export::kXml) {
-      result_.status = exportXml(*track, file, o_.xmlVersion, o_.xmlNoImages == 0);
+      result_.status =
+          logExchangeResult(exportXml(*track, file, o_.xmlVersion, o_.xmlNoImages == 0));
     } else {
-      result_.status = exportPictures(*track, file, o_.imageExportAll > 0);
+      result_.status = logExchangeResult(exportPictures(*track, file, o_.imageExportAll > 0));
     }
     return Next::kEnd;
   }
@@ -120,6 +127,7 @@ class Pass {
                   pathFileName(track_).c_str());
     }
     if (o_.outputFile && !startOutputCopy(*o_.outputFile)) return Next::kEnd;
+    lockTrack(path_);
     std::unique_ptr<ID3Tag> track = openPassTrack(o_, path_);
     if (track == nullptr) {
       result_.status = kTrackOpenFailed;
@@ -164,6 +172,8 @@ class Pass {
     if (o_.renameFormat) update.renaming.format = *o_.renameFormat;
     // The name comes from the tags as the saved file holds them.
     update.renaming.reopen = true;
+    // The pass holds the lock since before it read the track.
+    update.lockTrack = false;
     return update;
   }
 
@@ -273,7 +283,14 @@ class Pass {
     }
   }
 
+  // Holds the file being changed for the rest of the pass (reading, saving,
+  // verifying, renaming), so that another process changing the same track
+  // waits and then works on top of this change. A lock that cannot be taken
+  // because the file cannot be opened is left to the opening to report.
+  void lockTrack(const std::string& path) { lock_.emplace(path); }
+
   const ToolOptions& o_;
+  std::optional<TrackLock> lock_;
   const std::string track_;  // the track as listed
   std::string path_;         // the file being updated
   const bool verbose_;

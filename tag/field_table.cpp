@@ -18,17 +18,26 @@ constexpr std::size_t kUfidBytes = 64;
 using K = FieldKind;
 using F = FieldId;
 
+// A field in a text frame, which may hold several values.
 constexpr FieldInfo text(F id, UnicodeText* (*member)(TagData&), bool inV1 = false) {
-  return FieldInfo{id, K::kText, inV1, member};
+  return FieldInfo{id, K::kText, inV1, true, member};
+}
+// A text of its own frame (comment, lyrics): one value.
+constexpr FieldInfo singleText(F id, UnicodeText* (*member)(TagData&), bool inV1 = false) {
+  return FieldInfo{id, K::kText, inV1, false, member};
 }
 constexpr FieldInfo latin1(F id, OwnedText* (*member)(TagData&)) {
-  return FieldInfo{id, K::kLatin1, false, nullptr, member};
+  return FieldInfo{id, K::kLatin1, false, true, nullptr, member};
+}
+// A link frame ("W...") or the UFID owner: one value.
+constexpr FieldInfo link(F id, OwnedText* (*member)(TagData&)) {
+  return FieldInfo{id, K::kLatin1, false, false, nullptr, member};
 }
 constexpr FieldInfo number(F id, std::uint16_t* (*member)(TagData&), bool inV1 = false) {
-  return FieldInfo{id, K::kNumber, inV1, nullptr, nullptr, member};
+  return FieldInfo{id, K::kNumber, inV1, false, nullptr, nullptr, member};
 }
 constexpr FieldInfo flag(F id, bool* (*member)(TagData&)) {
-  return FieldInfo{id, K::kFlag, false, nullptr, nullptr, nullptr, member};
+  return FieldInfo{id, K::kFlag, false, false, nullptr, nullptr, nullptr, member};
 }
 
 const FieldInfo kFields[kFieldCount] = {
@@ -38,9 +47,9 @@ const FieldInfo kFields[kFieldCount] = {
         F::kAlbum, [](TagData& d) { return &d.album; }, true),
     text(
         F::kArtist, [](TagData& d) { return &d.artist; }, true),
-    text(
+    singleText(
         F::kComment, [](TagData& d) { return &d.comment; }, true),
-    FieldInfo{F::kYear, K::kYear, true},
+    FieldInfo{F::kYear, K::kYear, true, false},
     number(
         F::kTrack, [](TagData& d) { return &d.track; }, true),
     number(F::kTracks, [](TagData& d) { return &d.tracks; }),
@@ -49,9 +58,9 @@ const FieldInfo kFields[kFieldCount] = {
     text(F::kComposer, [](TagData& d) { return &d.composer; }),
     text(F::kOrigArtist, [](TagData& d) { return &d.origArtist; }),
     text(F::kCopyright, [](TagData& d) { return &d.copyright; }),
-    latin1(F::kUrl, [](TagData& d) { return &d.url; }),
+    link(F::kUrl, [](TagData& d) { return &d.url; }),
     latin1(F::kEncodedBy, [](TagData& d) { return &d.encodedBy; }),
-    text(F::kLyrics, [](TagData& d) { return &d.lyrics; }),
+    singleText(F::kLyrics, [](TagData& d) { return &d.lyrics; }),
     text(F::kConductor, [](TagData& d) { return &d.conductor; }),
     text(F::kLyricist, [](TagData& d) { return &d.lyricist; }),
     text(F::kPublisher, [](TagData& d) { return &d.publisher; }),
@@ -59,12 +68,12 @@ const FieldInfo kFields[kFieldCount] = {
     text(F::kContent, [](TagData& d) { return &d.content; }),
     text(F::kSubtitle, [](TagData& d) { return &d.subtitle; }),
     text(F::kEncSettings, [](TagData& d) { return &d.encsettings; }),
-    latin1(F::kArtistUrl, [](TagData& d) { return &d.artisturl; }),
+    link(F::kArtistUrl, [](TagData& d) { return &d.artisturl; }),
     flag(F::kPodcast, [](TagData& d) { return &d.podcast; }),
     text(F::kPodcastId, [](TagData& d) { return &d.podcastid; }),
-    latin1(F::kPodcastFeed, [](TagData& d) { return &d.podcastfeed; }),
+    link(F::kPodcastFeed, [](TagData& d) { return &d.podcastfeed; }),
     text(F::kPodcastDesc, [](TagData& d) { return &d.podcastdesc; }),
-    FieldInfo{F::kPictureCount, K::kPictureCount, false},
+    FieldInfo{F::kPictureCount, K::kPictureCount, false, false},
     number(F::kSet, [](TagData& d) { return &d.set; }),
     number(F::kSets, [](TagData& d) { return &d.sets; }),
     latin1(F::kIsrc, [](TagData& d) { return &d.isrc; }),
@@ -73,12 +82,12 @@ const FieldInfo kFields[kFieldCount] = {
     latin1(F::kBpm, [](TagData& d) { return &d.bpm; }),
     latin1(F::kInitialKey, [](TagData& d) { return &d.initialkey; }),
     flag(F::kCompilation, [](TagData& d) { return &d.compilation; }),
-    FieldInfo{F::kAdvisory, K::kInteger, false},
+    FieldInfo{F::kAdvisory, K::kInteger, false, false},
     latin1(F::kProducedNotice, [](TagData& d) { return &d.producednotice; }),
     latin1(F::kMood, [](TagData& d) { return &d.mood; }),
     latin1(F::kIswc, [](TagData& d) { return &d.iswc; }),
-    latin1(F::kUfidOwner, [](TagData& d) { return &d.uniqueid.owner; }),
-    FieldInfo{F::kUfidData, K::kBytes, false},
+    link(F::kUfidOwner, [](TagData& d) { return &d.uniqueid.owner; }),
+    FieldInfo{F::kUfidData, K::kBytes, false, false},
 };
 
 // The accessors never change what they are given; a const TagData is read

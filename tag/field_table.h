@@ -34,6 +34,9 @@ struct FieldInfo {
   FieldId id;
   FieldKind kind;
   bool inV1;  // the ID3v1 tag has the field as well
+  // An ID3v2 text frame ("T..."), which may hold several values; a
+  // comparison takes them as the written version stores them.
+  bool severalValues;
   // The member of the field; only the one that fits `kind` is set (none for
   // kYear, kInteger, kPictureCount and kBytes, which have one field each).
   UnicodeText* (*text)(TagData&) = nullptr;

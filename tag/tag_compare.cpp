@@ -14,6 +14,8 @@
 #include "tag/field_table.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v2_write_frames.h"
+#include "tag/text_values.h"
+#include "tag/version_limits.h"
 
 namespace tagwr {
 namespace {
@@ -31,6 +33,12 @@ bool sameText(FieldId field, const UnicodeText& mine, const UnicodeText& theirs)
   return sameValue(field, a, b);
 }
 
+// Texts that may hold several values: both sides as a tag of `version`
+// stores them (version 2.3 joins the values with "/").
+bool sameValues(FieldId field, const UnicodeText& mine, const UnicodeText& theirs, int version) {
+  return sameText(field, valuesAsStored(mine, version), valuesAsStored(theirs, version));
+}
+
 bool sameText(FieldId field, const char* mine, const char* theirs) {
   TextValue a(mine);
   TextValue b(theirs);
@@ -39,6 +47,10 @@ bool sameText(FieldId field, const char* mine, const char* theirs) {
 
 bool sameText(FieldId field, const std::string& mine, const std::string& theirs) {
   return sameText(field, mine.c_str(), theirs.c_str());
+}
+
+bool sameValues(FieldId field, const char* mine, const char* theirs, int version) {
+  return sameText(field, valuesAsStored(mine, version), valuesAsStored(theirs, version));
 }
 
 // Genre names are matched ignoring case everywhere (a "(17)" reference reads
@@ -67,35 +79,31 @@ std::string normalizedTime(const OwnedText& text) {
   return normalizeTimestamp(text.get(), true, false);
 }
 
-// Whether field `field` of both tracks holds the same value, read as a tag
-// of `version` stores it; a differing text is logged with both values.
+// Whether `field` of both tracks holds the same value, each side taken as a
+// tag of `version` stores it; a differing text is logged with both values.
 bool sameField(const ID3Tag& mine, const ID3Tag& theirs, const FieldInfo& field, int version) {
   const TagData& a = mine.tagdata;
   const TagData& b = theirs.tagdata;
   using F = FieldId;
   switch (field.id) {
     case F::kYear:
-      // A version 3 tag carries the record time's year when the year is
-      // empty; both sides are taken as such a tag would hold them.
-      return sameText(F::kYear, yearForVersion(a, version, false),
-                      yearForVersion(b, version, false));
+      // A tag without a year gives back the record time's year (version 3
+      // writes it as TYER, version 4 keeps it in TDRC); both sides are taken
+      // as a reader finds them.
+      return sameText(F::kYear, yearAsRead(a), yearAsRead(b));
     case F::kTracks:
       // A total without a number is not written.
       return a.track == kUnsetNumber || a.tracks == b.tracks;
     case F::kGenre:
-      return sameGenre(a.genre, b.genre);
+      return sameGenre(valuesAsStored(a.genre, version), valuesAsStored(b.genre, version));
     case F::kSet:
       return setNumber(a.set) == setNumber(b.set);
     case F::kSets:
       return a.set == kUnsetNumber || a.sets == b.sets;
     case F::kRecordTime:
-    case F::kReleaseTime: {
-      // Only a version 4 tag has frames for them.
-      if (version <= 3) return true;
-      const OwnedText& mineTime = *latin1Field(a, field.id);
-      const OwnedText& theirTime = *latin1Field(b, field.id);
-      return sameText(field.id, normalizedTime(mineTime), normalizedTime(theirTime));
-    }
+    case F::kReleaseTime:
+      return sameText(field.id, normalizedTime(*latin1Field(a, field.id)),
+                      normalizedTime(*latin1Field(b, field.id)));
     case F::kUfidData: {
       const std::int32_t n = std::clamp(std::min(a.uniqueid.datasize, b.uniqueid.datasize), 0, 64);
       return std::memcmp(a.uniqueid.data, b.uniqueid.data, static_cast<std::size_t>(n)) == 0;
@@ -104,10 +112,18 @@ bool sameField(const ID3Tag& mine, const ID3Tag& theirs, const FieldInfo& field,
       break;
   }
   switch (field.kind) {
-    case FieldKind::kText:
-      return sameText(field.id, *textField(a, field.id), *textField(b, field.id));
-    case FieldKind::kLatin1:
-      return sameText(field.id, latin1Field(a, field.id)->get(), latin1Field(b, field.id)->get());
+    case FieldKind::kText: {
+      const UnicodeText& mineText = *textField(a, field.id);
+      const UnicodeText& theirText = *textField(b, field.id);
+      return field.severalValues ? sameValues(field.id, mineText, theirText, version)
+                                 : sameText(field.id, mineText, theirText);
+    }
+    case FieldKind::kLatin1: {
+      const char* mineText = latin1Field(a, field.id)->get();
+      const char* theirText = latin1Field(b, field.id)->get();
+      return field.severalValues ? sameValues(field.id, mineText, theirText, version)
+                                 : sameText(field.id, mineText, theirText);
+    }
     case FieldKind::kNumber:
       return numberValue(a, field.id) == numberValue(b, field.id);
     case FieldKind::kFlag:
@@ -139,6 +155,9 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
   if (!a.enabled || !b.enabled) return 0;
 
   for (const FieldInfo& field : fieldTable()) {
+    // Fields the written version has no frame for are not in the file to
+    // compare with; the front end told the user so before saving.
+    if (!versionStoresField(field.id, version)) continue;
     if (!sameField(*this, other, field, version)) return fieldCode(field.id);
   }
   return 0;

@@ -3,12 +3,17 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "exchange/file_naming.h"
 #include "mpeg/track_info.h"
 #include "support/file_info.h"
 #include "support/log.h"
 #include "support/strings.h"
+#include "support/track_lock.h"
+#include "tag/field_ids.h"
+#include "tag/version_limits.h"
 
 namespace tagwr {
 namespace {
@@ -58,10 +63,6 @@ class Recorder {
 };
 
 // One update of one track; see updateTrack.
-//
-// The track lock belongs here: taken before the first step and held until
-// the renaming has ended, so that no other writer comes between the read of
-// the track and its replacement.
 class Update {
  public:
   Update(ID3Tag& track, const TrackUpdateOptions& options, UpdateQuestions& questions,
@@ -82,10 +83,17 @@ class Update {
       if (applied.expectedV2Missing && !expectedChangeStep()) return results_.take();
     }
 
-    if (!track_.v1changed && !track_.v2changed) {
+    const bool changed = track_.v1changed || track_.v2changed;
+    if (changed && !questionsAllowSaving()) return results_.take();
+    // One writer per track: from the first write to the end of the renaming
+    // no other process (and no other update of this one) changes the file.
+    // Taken after the questions, so that a dialog never holds it.
+    std::optional<TrackLock> lock;
+    if (options_.lockTrack && track_.path != nullptr) lock.emplace(track_.path.get());
+    if (!changed) {
       results_.add(UpdateStep::kNothingToSave, StepKind::kNote, 0,
                    formatted("No changes are required for track '%s'", trackPath(track_)));
-    } else if (!questionsAllowSaving() || !saveSteps()) {
+    } else if (!saveSteps()) {
       return results_.take();
     }
 
@@ -105,12 +113,9 @@ class Update {
   // The field-loss and read-only questions; false ends the update before
   // anything was written.
   bool questionsAllowSaving() {
-    const int version = options_.v2.version;
-    if (track_.v2changed && options_.writeV2 && version >= 1 && version <= 3) {
-      const char* lost = track_.tagdata.recordtime != nullptr    ? "Record time"
-                         : track_.tagdata.releasetime != nullptr ? "Release time"
-                                                                 : nullptr;
-      if (lost != nullptr && !questions_.continueDespiteFieldLoss(track_, lost)) {
+    if (track_.v2changed && options_.writeV2) {
+      const std::vector<FieldId> lost = fieldsNotStored(track_.tagdata, writtenVersion());
+      if (!lost.empty() && !questions_.continueDespiteFieldLoss(track_, fieldName(lost.front()))) {
         results_.add(UpdateStep::kFieldLoss, StepKind::kNote, 0, "");
         return false;
       }
@@ -147,6 +152,12 @@ class Update {
     }
     if (track_.v2changed && (v1Ok || options_.v2AfterV1Failure)) {
       if (!beforeWrite("Updating V2 tag...", 50)) return false;
+      if (options_.writeV2) {
+        // The save succeeds without them; the user hears which stay behind.
+        for (const std::string& line : notStoredMessages(track_.tagdata, writtenVersion())) {
+          results_.add(UpdateStep::kNotStored, StepKind::kNote, 0, line);
+        }
+      }
       v2Step();
     }
     if (!anyFailed_) {
@@ -154,6 +165,13 @@ class Update {
                    formatted("Successfully updated the %s tag information", "ID3"));
     }
     return true;
+  }
+
+  // The version saveV2 writes: 3 or 4 as chosen, else the one the fields
+  // need.
+  int writtenVersion() const {
+    const int chosen = options_.v2.version;
+    return chosen == 3 || chosen == 4 ? chosen : track_.autoVersion();
   }
 
   bool v1Step() {

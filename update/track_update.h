@@ -35,6 +35,7 @@ enum class UpdateStep {
   kApplyChanges,   // the front end's changes (its own code and message)
   kExpectedV2,     // the ID3v2 change the front end expected did not happen
   kFieldLoss,      // saving would lose a field the chosen version cannot hold
+  kNotStored,      // a field the chosen version does not store (one per field)
   kReadOnly,       // the track is read-only or locked
   kNothingToSave,  // neither tag is marked changed
   kSaveV1,
@@ -97,9 +98,10 @@ class UpdateQuestions {
  public:
   virtual ~UpdateQuestions() = default;
 
-  // The ID3v2 tag is to be saved as version 2.3 or below but holds `field`
-  // ("Record time" or "Release time"), which only 2.4 carries. False ends
-  // the update with nothing written.
+  // The ID3v2 tag is to be saved as version 2.3 but holds `field` (the
+  // first of "Record time", "Release time", "Produced notice", "Mood" it
+  // holds), which only 2.4 carries. False ends the update with nothing
+  // written; true saves without it (kNotStored names each field left out).
   virtual bool continueDespiteFieldLoss(const ID3Tag& track, const char* field) = 0;
   // The track was found read-only or locked when it was opened.
   virtual ReadOnlyAnswer readOnlyTrack(const ID3Tag& track) = 0;
@@ -160,6 +162,11 @@ struct TrackUpdateOptions {
   V2SaveOptions v2{};   // `outPath` unused
   bool rename = false;  // rename after a fully successful update
   RenameOptions renaming{};
+  // Hold the track's lock (TrackLock) from the first write to the end of the
+  // renaming. A caller that holds it already, since before it read the track
+  // (the tool), leaves this off: a second lock of one process on one file
+  // would wait for ever.
+  bool lockTrack = true;
   // Log "Updating V1 tag...", "Updating V2 tag...", "Renaming track..." and
   // the failure lines (the desktop's log; the tool prints instead).
   bool logSteps = false;
@@ -169,9 +176,10 @@ struct TrackUpdateOptions {
 };
 
 // Runs the update on the opened `track`: `apply` (may be empty), the
-// expected-change and field-loss questions, the read-only question, the
-// ID3v1 step when `v1changed`, the ID3v2 step when `v2changed`, then the
-// renaming when asked and nothing failed. When neither tag is changed the
+// expected-change and field-loss questions, the read-only question, then
+// under the track's lock the ID3v1 step when `v1changed`, the fields the
+// chosen version does not store and the ID3v2 step when `v2changed`, and
+// the renaming when asked and nothing failed. When neither tag is changed the
 // update reports kNothingToSave ("No changes are required for track '%s'")
 // and still renames.
 UpdateReport updateTrack(ID3Tag& track, const TrackUpdateOptions& options,

@@ -11,7 +11,7 @@
 #include "support/text_value.h"
 #include "support/unicode_text.h"
 #include "tag/fixed_text.h"
-#include "tests/support/read_only_path.h"
+#include "tests/testing/read_only_path.h"
 #include "tests/update/update_fixture.h"
 
 namespace tagwr {

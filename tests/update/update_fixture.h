@@ -9,8 +9,9 @@
 
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/track_open_fixture.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 #include "update/track_update.h"
 
 namespace tagwr::testing {
