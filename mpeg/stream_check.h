@@ -13,7 +13,7 @@
 
 #include <array>
 #include <cstdint>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +107,6 @@ inline constexpr int kStreamCheckNothingKept = -4;
 // permission bits) only when complete; the original is kept as
 // "<path>.bak", or under the first free name the unique-name rule gives
 // when that exists. Any failure leaves the track as it was.
-int checkMpegStream(const std::string& path, bool fix, std::ostream& messages = std::cerr);
+int checkMpegStream(const std::string& path, bool fix, std::ostream& messages);
 
 }  // namespace tagwr

@@ -155,7 +155,7 @@ TEST_F(SpecialFiles, RelativeLinkStillLeadsToItsTrackAfterFiling) {
   const std::string moved = file("links/Band/Live/05-Song.mp3");
   EXPECT_TRUE(isLink(moved));
   EXPECT_FALSE(exists("links/x.mp3"));
-  EXPECT_TRUE(cmdtest::readWholeFile(moved) == read("library/song.mp3"));
+  EXPECT_TRUE(testing::readBytes(moved) == read("library/song.mp3"));
   EXPECT_EQ(titleLine(dump("library/song.mp3")), "TIT2 enc=0 text=Song");
 }
 

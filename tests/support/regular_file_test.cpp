@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "support/file.h"
 #include "tests/testing/scratch_folder.h"
+#include "support/file.h"
 
 namespace tagwr {
 namespace {

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <thread>
 
-#include "support/temp_file.h"
 #include "tests/testing/scratch_folder.h"
+#include "support/temp_file.h"
 
 namespace tagwr {
 namespace {
