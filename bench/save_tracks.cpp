@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     tagwr::setFromCommandLine(track.tagdata.title,
                               (std::string(argv[1]) + " " + std::to_string(i)).c_str());
     track.tagdata.enabled = true;
-    if (track.saveV2(false, 0, false, false, 0, nullptr) == 0) {
+    if (track.saveV2({}) == 0) {
       ++saved;
     } else {
       ++failed;

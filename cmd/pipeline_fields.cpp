@@ -8,17 +8,60 @@
 #include "cmd/pipeline_text.h"
 #include "cmd/track_pass.h"
 #include "exchange/picture_file.h"
+#include "tag/field_table.h"
 
 namespace tagwr {
 namespace {
 
-// ID3v2 text: Unicode only when a character needs it.
+// The ID3v2 text options, each with its field. The field's rule stores
+// the value: Unicode only where a character needs it, ISO-8859-1 for the
+// 8-bit fields.
+struct TextOption {
+  FieldId field;
+  OptionalText ToolOptions::*option;
+};
+constexpr TextOption kTextOptions[] = {
+    {FieldId::kTitle, &ToolOptions::title},
+    {FieldId::kArtist, &ToolOptions::artist},
+    {FieldId::kAlbum, &ToolOptions::album},
+    {FieldId::kGenre, &ToolOptions::genre},
+    {FieldId::kComment, &ToolOptions::comment},
+    {FieldId::kComposer, &ToolOptions::composer},
+    {FieldId::kCopyright, &ToolOptions::copyright},
+    {FieldId::kOrigArtist, &ToolOptions::origArtist},
+    {FieldId::kEncodedBy, &ToolOptions::encodedBy},
+    {FieldId::kUrl, &ToolOptions::url},
+    {FieldId::kConductor, &ToolOptions::conductor},
+    {FieldId::kLyricist, &ToolOptions::lyricist},
+    {FieldId::kPublisher, &ToolOptions::publisher},
+    {FieldId::kOrchestra, &ToolOptions::orchestra},
+    {FieldId::kContent, &ToolOptions::contentGroup},
+    {FieldId::kSubtitle, &ToolOptions::subtitle},
+    {FieldId::kEncSettings, &ToolOptions::encoderSettings},
+    {FieldId::kBpm, &ToolOptions::bpm},
+    {FieldId::kArtistUrl, &ToolOptions::artistUrl},
+    {FieldId::kMood, &ToolOptions::mood},
+    {FieldId::kProducedNotice, &ToolOptions::producedNotice},
+    {FieldId::kIswc, &ToolOptions::iswc},
+    {FieldId::kPodcastId, &ToolOptions::podcastId},
+    {FieldId::kPodcastFeed, &ToolOptions::podcastFeed},
+    {FieldId::kPodcastDesc, &ToolOptions::podcastDescription},
+};
+
+// The ID3v2 number options: -1 when not given.
+struct NumberOption {
+  FieldId field;
+  int ToolOptions::*option;
+};
+constexpr NumberOption kNumberOptions[] = {
+    {FieldId::kTrack, &ToolOptions::track},
+    {FieldId::kTracks, &ToolOptions::trackCount},
+    {FieldId::kSet, &ToolOptions::setNumber},
+    {FieldId::kSets, &ToolOptions::setCount},
+};
+
 void applyText(UnicodeText& field, const OptionalText& value) {
   if (value) setFromCommandLine(field, value->c_str());
-}
-
-void applyLatin1(OwnedText& field, const OptionalText& value) {
-  if (value) setLatin1Field(field, *value);
 }
 
 void applyLatin1(char* field, std::size_t size, const OptionalText& value) {
@@ -71,51 +114,27 @@ int applyFieldOptions(const ToolOptions& o, ID3Tag& track, std::FILE* out) {
 
   applyV1Options(o, track.v1data);
 
-  applyNumber(d.track, o.track);
-  applyNumber(d.tracks, o.trackCount);
-  applyText(d.title, o.title);
-  applyText(d.artist, o.artist);
-  applyText(d.album, o.album);
+  for (const NumberOption& number : kNumberOptions) {
+    applyNumber(*numberField(d, number.field), o.*number.option);
+  }
+  for (const TextOption& text : kTextOptions) {
+    if (const OptionalText& value = o.*text.option) setFieldText(track, text.field, *value);
+  }
   if (o.year) boundedCopy(d.year, sizeof d.year, o.year->c_str());
-  applyText(d.genre, o.genre);
-  applyText(d.comment, o.comment);
-  applyText(d.composer, o.composer);
-  applyText(d.copyright, o.copyright);
-  applyText(d.origArtist, o.origArtist);
-  applyLatin1(d.encodedBy, o.encodedBy);
-  applyLatin1(d.url, o.url);
   // -cl sets the flag, its delete form --cl clears it.
   if (o.compilation != -1) d.compilation = o.compilation > 0;
-
-  applyText(d.conductor, o.conductor);
-  applyText(d.lyricist, o.lyricist);
-  applyText(d.publisher, o.publisher);
-  applyText(d.orchestra, o.orchestra);
-  applyText(d.content, o.contentGroup);
-  applyText(d.subtitle, o.subtitle);
-  applyText(d.encsettings, o.encoderSettings);
-  applyNumber(d.set, o.setNumber);
-  applyNumber(d.sets, o.setCount);
 
   // The setters cut ISRC and key and normalise the timestamps.
   if (o.isrc) track.setIsrc(o.isrc->c_str());
   if (o.recordTime) track.setRecordTime(o.recordTime->c_str());
   if (o.releaseTime) track.setReleaseTime(o.releaseTime->c_str());
   if (o.initialKey) track.setInitialKey(o.initialKey->c_str());
-  applyLatin1(d.bpm, o.bpm);
-  applyLatin1(d.artisturl, o.artistUrl);
   if (o.advisory != -1) d.advisory = o.advisory;
-  applyLatin1(d.mood, o.mood);
-  applyLatin1(d.producednotice, o.producedNotice);
-  applyLatin1(d.iswc, o.iswc);
   applyUniqueId(o, d.uniqueid);
   if (o.rating != -1) track.setRating(o.rating);
 
   if (o.podcastMark == ToolOptions::kPodcastOn) d.podcast = true;
   if (o.podcastMark == ToolOptions::kPodcastOff) d.podcast = false;
-  applyText(d.podcastid, o.podcastId);
-  applyLatin1(d.podcastfeed, o.podcastFeed);
-  applyText(d.podcastdesc, o.podcastDescription);
 
   if (o.removeLyrics > 0) d.lyrics.clear();
   applyText(d.lyrics, o.lyrics);

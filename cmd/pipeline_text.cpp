@@ -1,20 +1,10 @@
 #include "cmd/pipeline_text.h"
 
+#include "tag/field_table.h"
+
 namespace tagwr {
 
-std::string latin1FromCommandLine(const std::string& text) {
-  UnicodeText decoded;
-  setFromCommandLine(decoded, text.c_str());
-  if (decoded.empty()) return "";
-  if (const char* narrow = decoded.narrow()) return std::string(narrow, decoded.length);
-  // A wide value starts with its byte-order mark, then `length` units.
-  std::string latin1;
-  const std::uint16_t* units = decoded.units();
-  for (std::uint32_t i = 1; i <= decoded.length; ++i) {
-    if (units[i] < 256) latin1.push_back(static_cast<char>(units[i]));
-  }
-  return latin1;
-}
+std::string latin1FromCommandLine(const std::string& text) { return latin1FromUtf8(text); }
 
 void setLatin1Field(OwnedText& field, const std::string& text) {
   const std::string latin1 = latin1FromCommandLine(text);

@@ -23,7 +23,7 @@
 #include "support/track_lock.h"
 #include "tag/file_type.h"
 #include "tag/save_v2_steps.h"
-#include "tag/version_limits.h"
+#include "update/track_update.h"
 
 namespace tagwr {
 namespace {
@@ -134,22 +134,73 @@ class Pass {
       return Next::kEnd;
     }
     if (o_.removeV1 > 0 || o_.removeV2 > 0) {
-      remove(*track);
+      TagRemovalOptions removal;
+      removal.removeV1 = o_.removeV1 > 0;
+      removal.removeV2 = o_.removeV2 > 0;
+      removal.v1 = {.removeApe = o_.removeApe > 0, .keepDates = o_.keepDates > 0};
+      removal.v2 = {.trash = o_.trash > 0, .keepDates = o_.keepDates > 0};
+      if (removeTags(*track, removal, printer()).failed()) result_.status = kTrackUpdateFailed;
       return Next::kEnd;
     }
+    ToolAnswers answers;
+    const UpdateReport report = updateTrack(
+        *track, updateOptions(), answers, [this](ID3Tag& t) { return applyWork(t); }, printer());
+    for (const StepResult& step : report.steps) {
+      if (step.step == UpdateStep::kApplyChanges) result_.status = step.code;
+      if (step.failed() && step.step != UpdateStep::kApplyChanges) {
+        result_.status = step.step != UpdateStep::kRename   ? kTrackUpdateFailed
+                         : step.code == kRenameReopenFailed ? kTrackOpenFailed
+                                                            : kTrackRenameFailed;
+      }
+    }
+    return Next::kEnd;
+  }
+
+  TrackUpdateOptions updateOptions() const {
+    TrackUpdateOptions update;
+    // A failed V1 save does not keep the V2 tag from being saved.
+    update.v2AfterV1Failure = true;
+    update.v1 = {.removeApe = o_.removeApe > 0, .keepDates = o_.keepDates > 0, .trim = o_.trim > 0};
+    update.v2 = {.trash = o_.trash > 0,
+                 .version = o_.writeVersion,
+                 .keepDates = o_.keepDates > 0,
+                 .trim = o_.trim > 0,
+                 .replaceMode = o_.replaceMode};
+    update.rename = o_.renameMode != 0;
+    update.renaming.folder = o_.folder > 0;
+    update.renaming.utf8Names = o_.renameMode == ToolOptions::kRenameUtf8;
+    if (o_.renameFormat) update.renaming.format = *o_.renameFormat;
+    // The name comes from the tags as the saved file holds them.
+    update.renaming.reopen = true;
+    // The pass holds the lock since before it read the track.
+    update.lockTrack = false;
+    return update;
+  }
+
+  // Failures are always shown, details only when verbose.
+  StepSink printer() const {
+    return [this](const StepResult& step) {
+      if (step.message.empty() || (step.kind == StepKind::kDetail && !verbose_)) return;
+      std::printf("%s\n", step.message.c_str());
+    };
+  }
+
+  // The change of an update pass: a copy between the tags, an import, the
+  // MPEG values (which end the pass and the run) or the field options.
+  AppliedChanges applyWork(ID3Tag& track) {
+    AppliedChanges applied;
     if (o_.copyV1ToV2 > 0 || o_.copyV2ToV1 > 0) {
-      copyBetweenTags(*track);
+      copyBetweenTags(track);
     } else if (o_.importFile) {
-      if (!import(*track)) return Next::kEnd;
+      applied.proceed = import(track);
     } else if (showsMpegValues(o_)) {
-      printMpegValues(*track);
+      printMpegValues(track);
       result_.stopRun = true;
-      return Next::kEnd;
+      applied.proceed = false;
     } else {
-      result_.status = applyFieldOptions(o_, *track);
+      applied.code = applyFieldOptions(o_, track);
     }
-    save(*track);
-    return Next::kRename;
+    return applied;
   }
 
   // -out: the pass goes on with a copy of the track under the output name.
@@ -173,30 +224,6 @@ class Pass {
     }
     path_ = output;
     return true;
-  }
-
-  void remove(ID3Tag& track) {
-    bool failed = false;
-    // With -rmape an APE tag goes even when no ID3v1 block follows it.
-    if (o_.removeV1 > 0 && (track.v1loaded || (o_.removeApe > 0 && track.ismp3))) {
-      const int removed = track.removeV1(o_.removeApe > 0, o_.keepDates > 0, nullptr);
-      if (removed != 0) {
-        std::printf("Failed to remove the V1 tag data for '%s' (%d)\n", path_.c_str(), removed);
-        failed = true;
-      }
-    }
-    if (o_.removeV2 > 0 && track.v2loaded) {
-      const int removed = track.removeV2(o_.trash > 0, o_.keepDates > 0, nullptr);
-      if (removed != 0) {
-        std::printf("Failed to remove the V2 tag data for '%s' (%d)\n", path_.c_str(), removed);
-        failed = true;
-      }
-    }
-    if (failed) {
-      result_.status = kTrackUpdateFailed;
-    } else if (verbose_) {
-      std::puts("Successfully removed the ID3 tag information");
-    }
   }
 
   void copyBetweenTags(ID3Tag& track) {
@@ -227,7 +254,7 @@ class Pass {
       result_.status = kTrackOpenFailed;
       return false;
     }
-    track.importFrom(source, o_.importAll > 0, false, false, false, false);
+    track.importFrom(source, {.all = o_.importAll > 0});
     // Only an MP3 track has an ID3v1 tag to save.
     track.setChanged(track.ismp3, true);
     return true;
@@ -240,41 +267,6 @@ class Pass {
       std::printf("%lld\n", static_cast<long long>(track.frequencyHz()));
     }
     if (o_.showChannels > 0) std::printf("%d\n", channelCode(track.channelmode));
-  }
-
-  void save(ID3Tag& track) {
-    if (!track.v1changed && !track.v2changed) {
-      std::printf("No changes are required for track '%s'\n", path_.c_str());
-      return;
-    }
-    bool failed = false;
-    if (track.v1changed) {
-      const int saved = track.saveV1(o_.removeApe > 0, o_.keepDates > 0, o_.trim > 0, nullptr);
-      if (saved != 0) {
-        std::printf("Failed to update the V1 tag data for '%s' (%d)\n", path_.c_str(), saved);
-        failed = true;
-      }
-    }
-    if (track.v2changed) {
-      // The user chose a version that cannot hold every field: say which
-      // ones stay behind; the save itself succeeds with the rest.
-      const int version =
-          o_.writeVersion == 3 || o_.writeVersion == 4 ? o_.writeVersion : track.autoVersion();
-      for (const std::string& message : notStoredMessages(track.tagdata, version)) {
-        std::printf("%s\n", message.c_str());
-      }
-      const int saved = track.saveV2(o_.trash > 0, o_.writeVersion, o_.keepDates > 0, o_.trim > 0,
-                                     o_.replaceMode, nullptr);
-      if (saved != 0) {
-        std::printf("Failed to update the V2 tag data for '%s' (%d)\n", path_.c_str(), saved);
-        failed = true;
-      }
-    }
-    if (failed) {
-      result_.status = kTrackUpdateFailed;
-    } else if (verbose_) {
-      std::printf("Successfully updated the %s tag information\n", "ID3");
-    }
   }
 
   void renameStep() {

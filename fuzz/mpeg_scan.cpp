@@ -10,7 +10,7 @@
 
 namespace {
 
-void ignoreProgress(const char*, int) {}
+bool ignoreProgress(const char*, int) { return true; }
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int mode : {0, tagwr::kQuickScanMode}) {
     tagwr::MemoryByteSource source(data, size);
     tagwr::MpegAudioInfo info;
-    if (!tagwr::scanMpegAudio(source, 0, mode, &ignoreProgress, "fuzz.mp3", &info)) continue;
+    if (!tagwr::scanMpegAudio(source, 0, mode, ignoreProgress, "fuzz.mp3", &info)) continue;
     check(info.firstframe >= 0 && static_cast<std::uint64_t>(info.firstframe) + 4 <= size);
     check(info.kbps > 0 && info.kbps <= 448);
     check(info.frames >= 1);

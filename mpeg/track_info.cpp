@@ -248,8 +248,8 @@ Outcome StreamScanner::run(std::uint64_t start) {
   }
 }
 
-void reportLoaded(ScanProgressFn progress, std::string_view path) {
-  if (progress == nullptr) return;
+void reportLoaded(const ProgressCallback& progress, std::string_view path) {
+  if (!progress) return;
   std::string text = "Loading ";
   text.append(path);
   progress(text.c_str(), 100);
@@ -257,8 +257,8 @@ void reportLoaded(ScanProgressFn progress, std::string_view path) {
 
 }  // namespace
 
-bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode, ScanProgressFn progress,
-                   std::string_view path, MpegAudioInfo* info) {
+bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode,
+                   const ProgressCallback& progress, std::string_view path, MpegAudioInfo* info) {
   const std::int64_t size = source.size();
   if (size < 0) {
     logMessage(kLogError, "Failed to parse the MPEG data");
@@ -280,7 +280,7 @@ bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode, ScanPr
   return scanner.headerDecoded();
 }
 
-bool scanMpegAudio(int fd, std::uint64_t start, int scanMode, ScanProgressFn progress,
+bool scanMpegAudio(int fd, std::uint64_t start, int scanMode, const ProgressCallback& progress,
                    std::string_view path, MpegAudioInfo* info) {
   FileByteSource source(fd);
   return scanMpegAudio(source, start, scanMode, progress, path, info);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "mpeg/byte_source.h"
+#include "support/progress.h"
 
 namespace tagwr {
 
@@ -44,8 +45,9 @@ inline constexpr int kQuickScanMode = 2;
 // The scan mode that walks the whole stream.
 inline constexpr int kFullScanMode = 0;
 
-// Receives "Loading <path>" and 100 when a scan has finished.
-using ScanProgressFn = void (*)(const char* text, int percent);
+// `progress` hears "Loading <path>" and 100 when a scan has finished; the
+// scan has nothing left to stop by then, so its answer is not used here
+// (the opening of a track acts on it).
 
 // Scans the stream of `source` from offset `start` (the first byte behind an
 // ID3v2 tag, or 0) and fills `*info`. Returns true when a usable frame header
@@ -54,12 +56,12 @@ using ScanProgressFn = void (*)(const char* text, int percent);
 // "Failed to parse the MPEG data", leaves `*info` as far as it got and
 // returns true; before that it logs the same line and returns false.
 // `progress` may be null; `path` is only used for the progress text.
-bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode, ScanProgressFn progress,
-                   std::string_view path, MpegAudioInfo* info);
+bool scanMpegAudio(ByteSource& source, std::uint64_t start, int scanMode,
+                   const ProgressCallback& progress, std::string_view path, MpegAudioInfo* info);
 
 // The same on an open descriptor, read with pread (its file position is left
 // alone); the file size comes from fstat.
-bool scanMpegAudio(int fd, std::uint64_t start, int scanMode, ScanProgressFn progress,
+bool scanMpegAudio(int fd, std::uint64_t start, int scanMode, const ProgressCallback& progress,
                    std::string_view path, MpegAudioInfo* info);
 
 }  // namespace tagwr

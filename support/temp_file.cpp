@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -72,7 +73,8 @@ std::string randomSuffix() {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6] = {};
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    static unsigned counter = 0;
+    // Atomic: two threads saving two tracks may both land here.
+    static std::atomic<unsigned> counter{0};
     for (unsigned char& b : bytes) b = static_cast<unsigned char>(++counter * 131u + getpid());
   }
   std::string suffix;

@@ -5,7 +5,13 @@
 // directly, mark what must be saved with setChanged() and save.
 //
 // The object owns every buffer it holds; nothing is shared between two
-// objects. It is not copyable and not meant to be shared between threads.
+// objects. It is neither copyable nor movable: containers hold tracks by
+// std::unique_ptr, and a copy is asked for by name (importedCopy).
+//
+// Threading: one object belongs to one thread at a time. Different objects
+// (different tracks) may be opened, changed and saved on different threads
+// at once; the engine's only shared state, the log and the installed file
+// system, is safe for that.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +19,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "support/progress.h"
 #include "tag/tag_data.h"
+#include "tag/tag_options.h"
 
 namespace tagwr {
 
@@ -22,10 +30,6 @@ class File;
 // `mpegversion` and `layer` of an AIFF track: values no MPEG header has.
 inline constexpr std::int32_t kAiffMpegVersion = 5;
 inline constexpr std::uint8_t kAiffLayer = 4;
-
-// Progress reporting for long operations: a text and a percentage. A null
-// callback means no reporting.
-using ProgressCallback = void (*)(const char* text, int percent);
 
 // The part of a track common to every kind of file.
 class Tag {
@@ -69,6 +73,8 @@ class ID3Tag : public Tag {
  public:
   ID3Tag();
   ~ID3Tag() override;
+  ID3Tag(const ID3Tag&) = delete;
+  ID3Tag& operator=(const ID3Tag&) = delete;
 
   float frequencyKHz() const override;
   float frequencyHz() const override;
@@ -122,10 +128,12 @@ class ID3Tag : public Tag {
   // (tag/id3v2_write*, tag/tag_copy*, tag/tag_compare*, tag/save_v2*)
 
   // A copy made the way the desktop application makes one: a new object of
-  // the same file type that imports everything of `other` (importFrom with
+  // the same file type that imports everything of this one (importFrom with
   // `all`). Path, audio information, user texts, retained frames and the
-  // fields an import leaves out are not copied.
-  ID3Tag(const ID3Tag& other);
+  // fields an import leaves out are not copied, which is why there is no
+  // copy constructor: a copy made behind the caller's back (a growing
+  // container) would lose them.
+  std::unique_ptr<ID3Tag> importedCopy() const;
 
   // 4 when a field that only an ID3v2.4 tag carries is set (record time,
   // release time, mood, produced notice), else 3.
@@ -147,10 +155,9 @@ class ID3Tag : public Tag {
   // track, genre index; sets v1data.enabled and v1changed.
   void copyV2ToV1();
   // Merges the tags of `source` into this track as deep copies keeping each
-  // text's 8-bit or Unicode form; the four switches choose title, track,
-  // composer and original artist and are ignored with `all`.
-  void importFrom(const ID3Tag& source, bool all, bool title, bool track, bool composer,
-                  bool origArtist);
+  // text's 8-bit or Unicode form; `options` chooses title, track, composer
+  // and original artist (all of them, and the lyrics, with `all`).
+  void importFrom(const ID3Tag& source, const ImportOptions& options);
   // 0 when the V2 data of both tracks agree, else 103 + the FieldId of the
   // first differing field. Record and release times count only when
   // `version` is above 3.
@@ -171,16 +178,14 @@ class ID3Tag : public Tag {
 
   // Rewrites the track with a new ID3v2 tag in front of the audio (MP3) or as
   // its "ID3 " chunk (AIFF), through a temporary file beside the track or
-  // into `outPath` (null, or the track path ignoring case: the track itself),
-  // then reads the tag back and compares. `version` 0 is automatic;
-  // `replaceMode` above 2 counts as 0. Until the replacement the original is
-  // never opened for writing; every earlier failure leaves it byte for byte
-  // as it was. Returns a SaveResult.
-  int saveV2(bool trash, int version, bool keepDates, bool trim, int replaceMode,
-             const char* outPath);
-  // Rewrites the track (or `path`) without its ID3v2 tag. Returns a
+  // into `options.outPath`, then reads the tag back and compares.
+  // `replaceMode` outside 0..2 counts as 0. Until the replacement the
+  // original is never opened for writing; every earlier failure leaves it
+  // byte for byte as it was. Returns a SaveResult.
+  int saveV2(const V2SaveOptions& options);
+  // Rewrites the track (or `options.path`) without its ID3v2 tag. Returns a
   // SaveResult (0, 1, 2, 3, 4, 5 or 8).
-  int removeV2(bool trash, bool keepDates, const char* path);
+  int removeV2(const V2RemoveOptions& options);
   // ---- end of ID3v2 writing, copying, comparison and saving ---------------
 
   // ---- ID3v2 reading (tag/id3v2_read*.cpp) ----
@@ -215,10 +220,10 @@ class ID3Tag : public Tag {
   // Writes the block into the file (removing an APE tag first when asked),
   // restores the file's dates when asked, and verifies the block by reading
   // it back.
-  int saveV1(bool removeApe, bool keepDates, bool trim, const char* path = nullptr);
+  int saveV1(const V1SaveOptions& options);
   // Cuts the block off the end of the file (with an APE tag in front of it
   // when asked).
-  int removeV1(bool removeApe, bool keepDates, const char* path = nullptr);
+  int removeV1(const V1RemoveOptions& options);
   // Cuts an APE tag (header, items and footer) off the end of the file,
   // together with the ID3v1 block behind it. True when one was removed; a
   // tag without a header is left alone.
@@ -235,12 +240,15 @@ class ID3Tag : public Tag {
   // check, then both tags and the audio information; `path` is stored once
   // the content check has passed. With `checkWritable`, `readonly` comes
   // from a write check, otherwise it stays true. `scanMode` goes to the MPEG
-  // scan (2 = quick). `progress` (may be null) hears "Starting..." 0,
-  // "Loading V1..." 20, "Loading V2..." 40, "Parsing..." 70, "Finished" 90.
+  // scan (2 = quick). `progress` (may be empty) hears "Starting..." 0,
+  // "Loading V1..." 20, "Loading V2..." 40, "Parsing..." 70, "Loading
+  // <path>" 100 from the MPEG scan and "Finished" 90. A stop answer at any
+  // of them ends the open with false (logged as cancelled), the tags and
+  // audio information cleared and no path; the file is only ever read.
   // Returns the result of the audio scan for MP3, of reading the sound
   // format for AIFF, and false for a tag data file and on every failure
   // (logged); callers that only need the tags look at v1loaded/v2loaded.
-  bool open(const char* path, int scanMode, ProgressCallback progress, bool checkWritable);
+  bool open(const char* path, int scanMode, const ProgressCallback& progress, bool checkWritable);
   // Opens the track again from its own path with the write check, a full
   // scan and no progress. False when that fails; otherwise clears both
   // changed flags and returns true for MP3 and AIFF tracks.

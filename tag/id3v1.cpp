@@ -91,8 +91,11 @@ int ID3Tag::writeV1(File& file, bool trim) {
   return kV1WriteFailed;
 }
 
-int ID3Tag::saveV1(bool removeApeFirst, bool keepDates, bool trim, const char* pathArg) {
-  const char* target = targetPath(pathArg, path);
+int ID3Tag::saveV1(const V1SaveOptions& options) {
+  const bool removeApeFirst = options.removeApe;
+  const bool keepDates = options.keepDates;
+  const bool trim = options.trim;
+  const char* target = targetPath(options.path, path);
   if (!ismp3 || target == nullptr) return kV1NotMp3;
   logMessage(kLogStatus, "Updating ID3 V1 to track: %s", target);
   const FileDates dates = captureFileDates(target);
@@ -140,8 +143,10 @@ int ID3Tag::saveV1(bool removeApeFirst, bool keepDates, bool trim, const char* p
   return kV1Done;
 }
 
-int ID3Tag::removeV1(bool removeApeFirst, bool keepDates, const char* pathArg) {
-  const char* target = targetPath(pathArg, path);
+int ID3Tag::removeV1(const V1RemoveOptions& options) {
+  const bool removeApeFirst = options.removeApe;
+  const bool keepDates = options.keepDates;
+  const char* target = targetPath(options.path, path);
   if (!ismp3 || target == nullptr) return kV1NotMp3;
   logMessage(kLogStatus, "Removing V1 from track: %s", target);
   const FileDates dates = captureFileDates(target);

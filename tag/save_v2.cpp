@@ -57,8 +57,13 @@ bool writeAiffTagChunk(const ID3Tag& tag, File& destination, int version, bool t
 
 }  // namespace
 
-int ID3Tag::saveV2(bool trash, int version, bool keepDates, bool trim, int replaceMode,
-                   const char* outPath) {
+int ID3Tag::saveV2(const V2SaveOptions& options) {
+  const bool trash = options.trash;
+  const bool keepDates = options.keepDates;
+  const bool trim = options.trim;
+  const char* outPath = options.outPath;
+  int version = options.version;
+  int replaceMode = options.replaceMode;
   if (version != 3 && version != 4) version = version > 4 ? 4 : autoVersion();
   if (replaceMode < 0 || replaceMode > 2) replaceMode = 0;
   if (path == nullptr || path[0] == 0) return kSaveNoPath;
@@ -153,8 +158,10 @@ int ID3Tag::saveV2(bool trash, int version, bool keepDates, bool trim, int repla
   return result;
 }
 
-int ID3Tag::removeV2(bool trash, bool keepDates, const char* filePath) {
-  if (filePath == nullptr) filePath = path.get();
+int ID3Tag::removeV2(const V2RemoveOptions& options) {
+  const bool trash = options.trash;
+  const bool keepDates = options.keepDates;
+  const char* filePath = options.path != nullptr ? options.path : path.get();
   if (filePath == nullptr || filePath[0] == 0) return kSaveNoPath;
   const std::string trackPath = filePath;
   const std::string target = rewriteTarget(trackPath);

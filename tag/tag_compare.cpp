@@ -11,6 +11,7 @@
 #include "support/strings.h"
 #include "support/text_value.h"
 #include "tag/field_ids.h"
+#include "tag/field_table.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v2_write_frames.h"
 #include "tag/text_values.h"
@@ -78,6 +79,66 @@ std::string normalizedTime(const OwnedText& text) {
   return normalizeTimestamp(text.get(), true, false);
 }
 
+// Whether `field` of both tracks holds the same value, each side taken as a
+// tag of `version` stores it; a differing text is logged with both values.
+bool sameField(const ID3Tag& mine, const ID3Tag& theirs, const FieldInfo& field, int version) {
+  const TagData& a = mine.tagdata;
+  const TagData& b = theirs.tagdata;
+  using F = FieldId;
+  switch (field.id) {
+    case F::kYear:
+      // A tag without a year gives back the record time's year (version 3
+      // writes it as TYER, version 4 keeps it in TDRC); both sides are taken
+      // as a reader finds them.
+      return sameText(F::kYear, yearAsRead(a), yearAsRead(b));
+    case F::kTracks:
+      // A total without a number is not written.
+      return a.track == kUnsetNumber || a.tracks == b.tracks;
+    case F::kGenre:
+      return sameGenre(valuesAsStored(a.genre, version), valuesAsStored(b.genre, version));
+    case F::kSet:
+      return setNumber(a.set) == setNumber(b.set);
+    case F::kSets:
+      return a.set == kUnsetNumber || a.sets == b.sets;
+    case F::kRecordTime:
+    case F::kReleaseTime:
+      return sameText(field.id, normalizedTime(*latin1Field(a, field.id)),
+                      normalizedTime(*latin1Field(b, field.id)));
+    case F::kUfidData: {
+      const std::int32_t n = std::clamp(std::min(a.uniqueid.datasize, b.uniqueid.datasize), 0, 64);
+      return std::memcmp(a.uniqueid.data, b.uniqueid.data, static_cast<std::size_t>(n)) == 0;
+    }
+    default:
+      break;
+  }
+  switch (field.kind) {
+    case FieldKind::kText: {
+      const UnicodeText& mineText = *textField(a, field.id);
+      const UnicodeText& theirText = *textField(b, field.id);
+      return field.severalValues ? sameValues(field.id, mineText, theirText, version)
+                                 : sameText(field.id, mineText, theirText);
+    }
+    case FieldKind::kLatin1: {
+      const char* mineText = latin1Field(a, field.id)->get();
+      const char* theirText = latin1Field(b, field.id)->get();
+      return field.severalValues ? sameValues(field.id, mineText, theirText, version)
+                                 : sameText(field.id, mineText, theirText);
+    }
+    case FieldKind::kNumber:
+      return numberValue(a, field.id) == numberValue(b, field.id);
+    case FieldKind::kFlag:
+      return flagValue(a, field.id) == flagValue(b, field.id);
+    case FieldKind::kInteger:
+      return a.advisory == b.advisory;
+    case FieldKind::kPictureCount:
+      return mine.pictureCount() == theirs.pictureCount();
+    case FieldKind::kYear:
+    case FieldKind::kBytes:
+      break;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ID3Tag::compareV2(const ID3Tag& other, int version) const {
@@ -93,97 +154,11 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
   }
   if (!a.enabled || !b.enabled) return 0;
 
-  using F = FieldId;
-  if (!sameValues(F::kTitle, a.title, b.title, version)) return fieldCode(F::kTitle);
-  if (!sameValues(F::kAlbum, a.album, b.album, version)) return fieldCode(F::kAlbum);
-  if (!sameValues(F::kArtist, a.artist, b.artist, version)) return fieldCode(F::kArtist);
-  if (!sameText(F::kComment, a.comment, b.comment)) return fieldCode(F::kComment);
-  // A tag without a year gives back the record time's year (version 3
-  // writes it as TYER, version 4 keeps it in TDRC); both sides are taken as
-  // a reader finds them.
-  if (!sameText(F::kYear, yearAsRead(a), yearAsRead(b))) {
-    return fieldCode(F::kYear);
-  }
-  if (a.track != b.track) return fieldCode(F::kTrack);
-  if (a.track != kUnsetNumber && a.tracks != b.tracks) return fieldCode(F::kTracks);
-  if (!sameGenre(valuesAsStored(a.genre, version), valuesAsStored(b.genre, version))) {
-    return fieldCode(F::kGenre);
-  }
-  if (!sameValues(F::kComposer, a.composer, b.composer, version)) return fieldCode(F::kComposer);
-  if (!sameValues(F::kOrigArtist, a.origArtist, b.origArtist, version)) {
-    return fieldCode(F::kOrigArtist);
-  }
-  if (!sameValues(F::kCopyright, a.copyright, b.copyright, version)) {
-    return fieldCode(F::kCopyright);
-  }
-  if (!sameText(F::kUrl, a.url.get(), b.url.get())) return fieldCode(F::kUrl);
-  if (!sameValues(F::kEncodedBy, a.encodedBy.get(), b.encodedBy.get(), version)) {
-    return fieldCode(F::kEncodedBy);
-  }
-  if (!sameText(F::kLyrics, a.lyrics, b.lyrics)) return fieldCode(F::kLyrics);
-  if (!sameValues(F::kConductor, a.conductor, b.conductor, version)) {
-    return fieldCode(F::kConductor);
-  }
-  if (!sameValues(F::kLyricist, a.lyricist, b.lyricist, version)) return fieldCode(F::kLyricist);
-  if (!sameValues(F::kPublisher, a.publisher, b.publisher, version)) {
-    return fieldCode(F::kPublisher);
-  }
-  if (!sameValues(F::kOrchestra, a.orchestra, b.orchestra, version)) {
-    return fieldCode(F::kOrchestra);
-  }
-  if (!sameValues(F::kContent, a.content, b.content, version)) return fieldCode(F::kContent);
-  if (!sameValues(F::kSubtitle, a.subtitle, b.subtitle, version)) return fieldCode(F::kSubtitle);
-  if (!sameValues(F::kEncSettings, a.encsettings, b.encsettings, version)) {
-    return fieldCode(F::kEncSettings);
-  }
-  if (!sameText(F::kArtistUrl, a.artisturl.get(), b.artisturl.get())) {
-    return fieldCode(F::kArtistUrl);
-  }
-  if (a.podcast != b.podcast) return fieldCode(F::kPodcast);
-  if (!sameValues(F::kPodcastId, a.podcastid, b.podcastid, version)) {
-    return fieldCode(F::kPodcastId);
-  }
-  if (!sameText(F::kPodcastFeed, a.podcastfeed.get(), b.podcastfeed.get())) {
-    return fieldCode(F::kPodcastFeed);
-  }
-  if (!sameValues(F::kPodcastDesc, a.podcastdesc, b.podcastdesc, version)) {
-    return fieldCode(F::kPodcastDesc);
-  }
-  if (pictureCount() != other.pictureCount()) return fieldCode(F::kPictureCount);
-  if (setNumber(a.set) != setNumber(b.set)) return fieldCode(F::kSet);
-  if (a.set != kUnsetNumber && a.sets != b.sets) return fieldCode(F::kSets);
-  if (!sameValues(F::kIsrc, a.isrc.get(), b.isrc.get(), version)) return fieldCode(F::kIsrc);
-  // Fields the written version has no frame for are not in the file to
-  // compare with; the front end told the user so before saving.
-  if (versionStoresField(F::kRecordTime, version)) {
-    if (!sameText(F::kRecordTime, normalizedTime(a.recordtime), normalizedTime(b.recordtime))) {
-      return fieldCode(F::kRecordTime);
-    }
-    if (!sameText(F::kReleaseTime, normalizedTime(a.releasetime), normalizedTime(b.releasetime))) {
-      return fieldCode(F::kReleaseTime);
-    }
-  }
-  if (!sameValues(F::kBpm, a.bpm.get(), b.bpm.get(), version)) return fieldCode(F::kBpm);
-  if (!sameValues(F::kInitialKey, a.initialkey.get(), b.initialkey.get(), version)) {
-    return fieldCode(F::kInitialKey);
-  }
-  if (a.compilation != b.compilation) return fieldCode(F::kCompilation);
-  if (a.advisory != b.advisory) return fieldCode(F::kAdvisory);
-  if (versionStoresField(F::kProducedNotice, version) &&
-      !sameValues(F::kProducedNotice, a.producednotice.get(), b.producednotice.get(), version)) {
-    return fieldCode(F::kProducedNotice);
-  }
-  if (versionStoresField(F::kMood, version) &&
-      !sameValues(F::kMood, a.mood.get(), b.mood.get(), version)) {
-    return fieldCode(F::kMood);
-  }
-  if (!sameValues(F::kIswc, a.iswc.get(), b.iswc.get(), version)) return fieldCode(F::kIswc);
-  if (!sameText(F::kUfidOwner, a.uniqueid.owner.get(), b.uniqueid.owner.get())) {
-    return fieldCode(F::kUfidOwner);
-  }
-  const std::int32_t n = std::clamp(std::min(a.uniqueid.datasize, b.uniqueid.datasize), 0, 64);
-  if (std::memcmp(a.uniqueid.data, b.uniqueid.data, static_cast<std::size_t>(n)) != 0) {
-    return fieldCode(F::kUfidData);
+  for (const FieldInfo& field : fieldTable()) {
+    // Fields the written version has no frame for are not in the file to
+    // compare with; the front end told the user so before saving.
+    if (!versionStoresField(field.id, version)) continue;
+    if (!sameField(*this, other, field, version)) return fieldCode(field.id);
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // Moving tag data between the two tag versions of one track and between
 // tracks: ID3Tag::copyV1ToV2, ID3Tag::copyV2ToV1, ID3Tag::importFrom and the
-// copy constructor built on it. Every value is copied deeply; a Unicode text
+// named copy built on it (importedCopy). Every value is copied deeply; a Unicode text
 // stays Unicode and an 8-bit text stays 8-bit.
 #include "tag/tag_copy.h"
 
@@ -11,6 +11,7 @@
 #include "support/strings.h"
 #include "support/text_value.h"
 #include "support/unicode_text.h"
+#include "tag/field_table.h"
 #include "tag/fixed_text.h"
 #include "tag/id3_tag.h"
 #include "tag/text_values.h"
@@ -27,6 +28,52 @@ void setNarrowField(UnicodeText& dst, const char* text, std::size_t maxChars) {
 }
 
 std::uint16_t numberFrom(std::uint16_t value) { return value == 0 ? kUnsetNumber : value; }
+
+// One field of `source` into `track` as a deep copy: texts keep their form,
+// a number of 0 becomes unset, and ISRC, initial key and the timestamps go
+// through the track's setters, which cut and normalise them.
+void importField(ID3Tag& track, const TagData& source, const FieldInfo& field) {
+  TagData& d = track.tagdata;
+  switch (field.id) {
+    case FieldId::kIsrc:
+      track.setIsrc(source.isrc.get());
+      return;
+    case FieldId::kInitialKey:
+      track.setInitialKey(source.initialkey.get());
+      return;
+    case FieldId::kRecordTime:
+      track.setRecordTime(source.recordtime.get());
+      return;
+    case FieldId::kReleaseTime:
+      track.setReleaseTime(source.releasetime.get());
+      return;
+    default:
+      break;
+  }
+  switch (field.kind) {
+    case FieldKind::kText:
+      *field.text(d) = textField(source, field.id)->clone();
+      return;
+    case FieldKind::kLatin1:
+      *field.latin1(d) = duplicateText(latin1Field(source, field.id)->get());
+      return;
+    case FieldKind::kYear:
+      copyToField(d.year, source.year, kYearChars);
+      return;
+    case FieldKind::kNumber:
+      *field.number(d) = numberFrom(numberValue(source, field.id));
+      return;
+    case FieldKind::kFlag:
+      *field.flag(d) = flagValue(source, field.id);
+      return;
+    case FieldKind::kInteger:
+      d.advisory = source.advisory;
+      return;
+    case FieldKind::kPictureCount:
+    case FieldKind::kBytes:
+      return;
+  }
+}
 
 }  // namespace
 
@@ -45,14 +92,15 @@ V1NamingFallback::~V1NamingFallback() {
   track_.v2changed = formerV2Changed_;
 }
 
-ID3Tag::ID3Tag(const ID3Tag& other) : Tag() {
-  reset();
+std::unique_ptr<ID3Tag> ID3Tag::importedCopy() const {
+  auto copy = std::make_unique<ID3Tag>();
   // The type comes first: an import takes the V1 tag only into an MP3 track,
   // and a copy of an MP3 track must not come without it.
-  ismp3 = other.ismp3;
-  isaiff = other.isaiff;
-  istdf = other.istdf;
-  importFrom(other, true, false, false, false, false);
+  copy->ismp3 = ismp3;
+  copy->isaiff = isaiff;
+  copy->istdf = istdf;
+  copy->importFrom(*this, ImportOptions{.all = true});
+  return copy;
 }
 
 void ID3Tag::copyV1ToV2() {
@@ -90,11 +138,14 @@ void ID3Tag::copyV2ToV1() {
   v1changed = true;
 }
 
-void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, bool composer,
-                        bool origArtist) {
+void ID3Tag::importFrom(const ID3Tag& source, const ImportOptions& options) {
   // A track merged into itself already holds every value.
   if (&source == this) return;
-  if (all) title = track = composer = origArtist = true;
+  const bool all = options.all;
+  const bool title = all || options.title;
+  const bool track = all || options.track;
+  const bool composer = all || options.composer;
+  const bool origArtist = all || options.origArtist;
   allowunicode = source.allowunicode;
 
   const V1Tag& v1 = source.v1data;
@@ -114,53 +165,45 @@ void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, 
   }
 
   v2loaded = source.v2loaded;
+  tagdata.enabled = source.tagdata.enabled;
+  for (const FieldInfo& field : fieldTable()) {
+    switch (field.id) {
+      case FieldId::kTitle:
+        if (!title) continue;
+        break;
+      case FieldId::kTrack:
+        if (!track) continue;
+        break;
+      case FieldId::kComposer:
+        if (!composer) continue;
+        break;
+      case FieldId::kOrigArtist:
+        if (!origArtist) continue;
+        break;
+      case FieldId::kLyrics:
+        if (!all) continue;
+        break;
+      // An import leaves these as they are; the pictures follow below.
+      case FieldId::kCompilation:
+      case FieldId::kUfidOwner:
+      case FieldId::kUfidData:
+      case FieldId::kPictureCount:
+        continue;
+      default:
+        break;
+    }
+    importField(*this, source.tagdata, field);
+  }
+
+  // The language and descriptor of comment and lyrics go with their texts.
   TagData& d = tagdata;
   const TagData& s = source.tagdata;
-  d.enabled = s.enabled;
-  if (title) d.title = s.title.clone();
-  if (track) d.track = numberFrom(s.track);
-  if (composer) d.composer = s.composer.clone();
-  if (origArtist) d.origArtist = s.origArtist.clone();
+  std::memcpy(d.commentlanguage, s.commentlanguage, sizeof d.commentlanguage);
+  d.commentdescription = s.commentdescription.clone();
   if (all) {
-    d.lyrics = s.lyrics.clone();
     std::memcpy(d.lyricslanguage, s.lyricslanguage, sizeof d.lyricslanguage);
     d.lyricsdescription = s.lyricsdescription.clone();
   }
-
-  d.album = s.album.clone();
-  d.artist = s.artist.clone();
-  d.comment = s.comment.clone();
-  std::memcpy(d.commentlanguage, s.commentlanguage, sizeof d.commentlanguage);
-  d.commentdescription = s.commentdescription.clone();
-  copyToField(d.year, s.year, kYearChars);
-  d.tracks = numberFrom(s.tracks);
-  d.genre = s.genre.clone();
-  d.copyright = s.copyright.clone();
-  d.url = duplicateText(s.url.get());
-  d.encodedBy = duplicateText(s.encodedBy.get());
-  d.conductor = s.conductor.clone();
-  d.lyricist = s.lyricist.clone();
-  d.publisher = s.publisher.clone();
-  d.orchestra = s.orchestra.clone();
-  d.content = s.content.clone();
-  d.subtitle = s.subtitle.clone();
-  d.encsettings = s.encsettings.clone();
-  d.artisturl = duplicateText(s.artisturl.get());
-  d.podcast = s.podcast;
-  d.podcastid = s.podcastid.clone();
-  d.podcastfeed = duplicateText(s.podcastfeed.get());
-  d.podcastdesc = s.podcastdesc.clone();
-  d.set = numberFrom(s.set);
-  d.sets = numberFrom(s.sets);
-  setIsrc(s.isrc.get());
-  setRecordTime(s.recordtime.get());
-  setReleaseTime(s.releasetime.get());
-  d.bpm = duplicateText(s.bpm.get());
-  setInitialKey(s.initialkey.get());
-  d.advisory = s.advisory;
-  d.producednotice = duplicateText(s.producednotice.get());
-  d.mood = duplicateText(s.mood.get());
-  d.iswc = duplicateText(s.iswc.get());
 
   while (pictureCount() > 0) removePicture(pictureCount() - 1);
   for (int i = 0; i < source.pictureCount(); ++i) {

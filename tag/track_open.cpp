@@ -39,10 +39,6 @@ constexpr std::size_t kMaxReloadPath = 1023;
 constexpr int kUnsupportedVersion = 5;
 constexpr std::size_t kVersionTextMax = 63;
 
-void report(ProgressCallback progress, const char* text, int percent) {
-  if (progress != nullptr) progress(text, percent);
-}
-
 // The audio members of an AIFF track from its sound format; false when the
 // sample rate is unknown.
 bool setAiffSound(ID3Tag& tag, const AiffSoundFormat& format) {
@@ -85,7 +81,7 @@ std::string tagVersionText(bool v1, bool v2, int version, bool podcast) {
   return text;
 }
 
-bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
+bool ID3Tag::open(const char* pathText, int scanMode, const ProgressCallback& progress,
                   bool checkWritable) {
   readonly = true;
   if (pathText == nullptr) return false;
@@ -115,7 +111,14 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
   }
 
   path = duplicateText(trackPath.c_str());
-  report(progress, "Starting...", 0);
+  // A stop answer fails the open and leaves nothing of the track behind.
+  const auto cancel = [&] {
+    logMessage(kLogStatus, "Cancelled opening the track '%s'", trackPath.c_str());
+    clearTags(true);
+    path.reset();
+    return false;
+  };
+  if (!reportProgress(progress, "Starting...", 0)) return cancel();
 
   clearTags(true);
   const std::int64_t size = file.size();
@@ -157,14 +160,14 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
       }
     }
   } else {
-    report(progress, "Loading V1...", 20);
+    if (!reportProgress(progress, "Loading V1...", 20)) return cancel();
     loadV1(file);
   }
 
   std::uint64_t audioStart = 0;
   const V2TagExtent extent = tagPossible ? v2TagExtentAt(file, tagOffset) : V2TagExtent{};
   if (extent.tagSize > 0) {
-    report(progress, "Loading V2...", 40);
+    if (!reportProgress(progress, "Loading V2...", 40)) return cancel();
     // The header promises the size; the file may not hold that much.
     const std::uint64_t remaining = fileSize > tagOffset ? fileSize - tagOffset : 0;
     if (extent.tagSize > remaining) {
@@ -189,11 +192,20 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
     tagdata.enabled = v2loaded;
   }
 
-  report(progress, "Parsing...", 70);
+  if (!reportProgress(progress, "Parsing...", 70)) return cancel();
   bool result = false;
   if (ismp3) {
     MpegAudioInfo audio;
-    result = scanMpegAudio(file.fd(), audioStart, scanMode, progress, trackPath, &audio);
+    bool scanStopped = false;
+    ProgressCallback relay;
+    if (progress) {
+      relay = [&](const char* text, int percent) {
+        scanStopped = !progress(text, percent);
+        return !scanStopped;
+      };
+    }
+    result = scanMpegAudio(file.fd(), audioStart, scanMode, relay, trackPath, &audio);
+    if (scanStopped) return cancel();
     mpegversion = audio.mpegversion;
     layer = audio.layer;
     channelmode = audio.channelmode;
@@ -215,7 +227,7 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
   copyToField(versiontext, tagVersionText(v1loaded, v2loaded, version, tagdata.podcast));
   filesize = fileSize;
   copyToField(filesizetext, sizeText(filesize));
-  report(progress, "Finished", 90);
+  if (!reportProgress(progress, "Finished", 90)) return cancel();
   return result;
 }
 

@@ -24,7 +24,7 @@ class TrackScanTest : public ::testing::Test {
 
   bool scan(const std::vector<std::uint8_t>& bytes, int mode = 0, std::uint64_t start = 0) {
     MemoryByteSource source(bytes.data(), bytes.size());
-    return scanMpegAudio(source, start, mode, &recordProgress, "/music/a.mp3", &info_);
+    return scanMpegAudio(source, start, mode, recordProgress, "/music/a.mp3", &info_);
   }
 
   bool logged(const std::string& body) const {
@@ -34,8 +34,9 @@ class TrackScanTest : public ::testing::Test {
     return false;
   }
 
-  static void recordProgress(const char* text, int percent) {
+  static bool recordProgress(const char* text, int percent) {
     progress_.push_back(std::string(text) + " " + std::to_string(percent));
+    return true;
   }
 
   static std::uint64_t seconds(const MpegAudioInfo& info) {
@@ -447,7 +448,7 @@ TEST_F(TrackScanTest, ReadErrors) {
   // Before any header: the scan fails.
   FailingSource early(b.bytes(), 100000);
   logSetLevelLimit(1);  // an error line
-  EXPECT_FALSE(scanMpegAudio(early, 0, 0, &recordProgress, "x.mp3", &info_));
+  EXPECT_FALSE(scanMpegAudio(early, 0, 0, recordProgress, "x.mp3", &info_));
   logSetLevelLimit(3);
   EXPECT_TRUE(logged("Failed to parse the MPEG data"));
 
@@ -455,7 +456,7 @@ TEST_F(TrackScanTest, ReadErrors) {
   log_.clear();
   progress_.clear();
   FailingSource late(b.bytes(), 200000 + 300 * 417);
-  EXPECT_TRUE(scanMpegAudio(late, 0, 0, &recordProgress, "x.mp3", &info_));
+  EXPECT_TRUE(scanMpegAudio(late, 0, 0, recordProgress, "x.mp3", &info_));
   EXPECT_TRUE(logged("Failed to parse the MPEG data"));
   EXPECT_EQ(info_.firstframe, 200000);
   EXPECT_EQ(info_.mpegversion, 3);

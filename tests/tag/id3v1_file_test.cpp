@@ -173,7 +173,7 @@ TEST_F(V1FileTest, SaveOverwritesAnExistingBlockOrAppends) {
     prepare(c.before);
     setV1("New", "New note", 7, 20);
     LogCapture log;
-    EXPECT_EQ(track_.saveV1(false, false, false), kV1Done);
+    EXPECT_EQ(track_.saveV1({}), kV1Done);
     EXPECT_EQ(readBytes(path_), c.kept + block("New", "New note", 7, 20));
     EXPECT_TRUE(log.has("Updating ID3 V1 to track: " + path_)) << log.all();
   }
@@ -201,7 +201,7 @@ TEST_F(V1FileTest, SaveVerifiesAgainstWhatTheBlockHolds) {
     SCOPED_TRACE(c.name);
     prepare(audio());
     setV1("T", c.comment, c.track, c.genre);
-    EXPECT_EQ(track_.saveV1(false, false, false), kV1Done);
+    EXPECT_EQ(track_.saveV1({}), kV1Done);
     EXPECT_EQ(readBytes(path_).substr(audio().size()), c.written);
   }
 }
@@ -209,7 +209,7 @@ TEST_F(V1FileTest, SaveVerifiesAgainstWhatTheBlockHolds) {
 TEST_F(V1FileTest, SaveTrimsWhenAsked) {
   prepare(audio());
   setV1("  Spaced  ", "note ", 2, 3);
-  EXPECT_EQ(track_.saveV1(false, false, true), kV1Done);
+  EXPECT_EQ(track_.saveV1({.trim = true}), kV1Done);
   EXPECT_EQ(readBytes(path_).substr(audio().size()), block("Spaced", "note", 2, 3));
 }
 
@@ -230,7 +230,7 @@ TEST_F(V1FileTest, SaveReportsABlockThatDidNotArriveAsWritten) {
   CorruptingFileSystem disk;
   ScopedFileSystem scope(disk);
   LogCapture log;
-  EXPECT_EQ(track_.saveV1(false, false, false), kV1VerifyFailed);
+  EXPECT_EQ(track_.saveV1({}), kV1VerifyFailed);
   EXPECT_TRUE(log.has("Title: 'Title' <> 'Xitle'")) << log.all();
   EXPECT_TRUE(log.has("Failed to verify the saved V1 tag data in '" + path_ + "' (103:Title)"))
       << log.all();
@@ -271,7 +271,7 @@ TEST_F(V1FileTest, FailedWritePutsBackWhatWasThere) {
     ScopedFileSystem scope(faults);
     faults.arm(c.fault);
     LogCapture log;
-    EXPECT_EQ(track_.saveV1(false, false, false), kV1WriteFailed);
+    EXPECT_EQ(track_.saveV1({}), kV1WriteFailed);
     EXPECT_TRUE(log.has(c.line)) << log.all();
     EXPECT_EQ(readBytes(path_), c.before);
   }
@@ -281,27 +281,27 @@ TEST_F(V1FileTest, NotAnMp3TrackOrNoPathGivesOne) {
   prepare(audio());
   setV1("T", "", 1, 1);
   track_.ismp3 = false;
-  EXPECT_EQ(track_.saveV1(false, false, false), kV1NotMp3);
-  EXPECT_EQ(track_.removeV1(false, false), kV1NotMp3);
+  EXPECT_EQ(track_.saveV1({}), kV1NotMp3);
+  EXPECT_EQ(track_.removeV1({}), kV1NotMp3);
   EXPECT_FALSE(track_.removeApe());
   track_.ismp3 = true;
   track_.path.reset();
-  EXPECT_EQ(track_.saveV1(false, false, false), kV1NotMp3);
-  EXPECT_EQ(track_.removeV1(false, false), kV1NotMp3);
+  EXPECT_EQ(track_.saveV1({}), kV1NotMp3);
+  EXPECT_EQ(track_.removeV1({}), kV1NotMp3);
   EXPECT_EQ(readBytes(path_), audio());
   // An explicit path serves a track without one.
-  EXPECT_EQ(track_.saveV1(false, false, false, path_.c_str()), kV1Done);
+  EXPECT_EQ(track_.saveV1({.path = path_.c_str()}), kV1Done);
   EXPECT_EQ(readBytes(path_), audio() + block("T", "", 1, 1));
 }
 
 TEST_F(V1FileTest, RemoveCutsTheBlockOnly) {
   prepare(audio() + block("Old", "", 1, 1));
   LogCapture log;
-  EXPECT_EQ(track_.removeV1(false, false), kV1Done);
+  EXPECT_EQ(track_.removeV1({}), kV1Done);
   EXPECT_EQ(readBytes(path_), audio());
   EXPECT_TRUE(log.has("Removing V1 from track: " + path_)) << log.all();
   // Nothing to remove is not an error.
-  EXPECT_EQ(track_.removeV1(false, false), kV1Done);
+  EXPECT_EQ(track_.removeV1({}), kV1Done);
   EXPECT_EQ(readBytes(path_), audio());
 }
 
@@ -312,7 +312,7 @@ TEST_F(V1FileTest, RemoveReportsAFailedTruncation) {
   ScopedFileSystem scope(faults);
   faults.arm({FsCall::kFtruncate, 1, EIO});
   LogCapture log;
-  EXPECT_EQ(track_.removeV1(false, false), kV1TruncateFailed);
+  EXPECT_EQ(track_.removeV1({}), kV1TruncateFailed);
   EXPECT_TRUE(log.has("Failed to remove the version 1 tag from '" + path_ + "'")) << log.all();
   EXPECT_EQ(readBytes(path_), before);
 }
@@ -357,13 +357,13 @@ TEST_F(V1FileTest, FindApeTagGivesItsPlace) {
 TEST_F(V1FileTest, SaveWithApeRemovalEndsWithTheNewBlock) {
   prepare(audio() + apeTag(true) + block("Old", "", 1, 1));
   setV1("New", "", 3, 3);
-  EXPECT_EQ(track_.saveV1(true, false, false), kV1Done);
+  EXPECT_EQ(track_.saveV1({.removeApe = true}), kV1Done);
   EXPECT_EQ(readBytes(path_), audio() + block("New", "", 3, 3));
 }
 
 TEST_F(V1FileTest, RemoveWithApeRemovalTakesBoth) {
   prepare(audio() + apeTag(true) + block("Old", "", 1, 1));
-  EXPECT_EQ(track_.removeV1(true, false), kV1Done);
+  EXPECT_EQ(track_.removeV1({.removeApe = true}), kV1Done);
   EXPECT_EQ(readBytes(path_), audio());
 }
 
@@ -380,11 +380,11 @@ TEST_F(V1FileTest, DatesAreKeptWhenAsked) {
     int (*run)(ID3Tag&);
   };
   const Case cases[] = {
-      {"save", audio(), [](ID3Tag& t) { return t.saveV1(false, true, false); }},
+      {"save", audio(), [](ID3Tag& t) { return t.saveV1({.keepDates = true}); }},
       {"remove", audio() + block("Old", "", 1, 1),
-       [](ID3Tag& t) { return t.removeV1(false, true); }},
+       [](ID3Tag& t) { return t.removeV1({.keepDates = true}); }},
       {"remove with the APE tag", audio() + apeTag(true) + block("Old", "", 1, 1),
-       [](ID3Tag& t) { return t.removeV1(true, true); }},
+       [](ID3Tag& t) { return t.removeV1({.removeApe = true, .keepDates = true}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -399,7 +399,7 @@ TEST_F(V1FileTest, DatesAreKeptWhenAsked) {
   // Without the option the file shows when it changed.
   prepare(audio());
   ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
-  EXPECT_EQ(track_.saveV1(false, false, false), kV1Done);
+  EXPECT_EQ(track_.saveV1({}), kV1Done);
   EXPECT_NE(modified().tv_sec, 1200000000);
 }
 
@@ -413,11 +413,11 @@ TEST_F(V1FileTest, ReadOnlyTrackFailsCleanly) {
   }
   LogCapture log;
   const std::string denied = systemErrorText(access(path_.c_str(), W_OK) == 0 ? EPERM : errno);
-  EXPECT_EQ(track_.saveV1(true, false, false), kV1OpenFailed);
+  EXPECT_EQ(track_.saveV1({.removeApe = true}), kV1OpenFailed);
   EXPECT_TRUE(
       log.has("Failed to open the file '" + path_ + "' for writing (error: " + denied + ")"))
       << log.all();
-  EXPECT_EQ(track_.removeV1(true, false), kV1OpenFailed);
+  EXPECT_EQ(track_.removeV1({.removeApe = true}), kV1OpenFailed);
   EXPECT_TRUE(log.has("Failed to open the file '" + path_ +
                       "' to remove the version 1 tag (error: " + denied + ")"))
       << log.all();
@@ -444,7 +444,7 @@ TEST_F(V1FileTest, MutagenReadsTheSavedBlock) {
   setV1("Caf\xE9 Song", "A comment of 29 characters...", 12, 17);
   std::strcpy(track_.v1data.artist, "The Artist");
   std::strcpy(track_.v1data.year, "1987");
-  ASSERT_EQ(track_.saveV1(false, false, false), kV1Done);
+  ASSERT_EQ(track_.saveV1({}), kV1Done);
 
   std::string command = "/usr/bin/python3 " + script + " " + path_ + " 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");

@@ -65,7 +65,7 @@ TEST_F(SaveAiff, TheNewTagChunkGoesAfterTheSoundOrAtTheEnd) {
     track.id3aftersound = c.afterSound;
     setWide(track.tagdata.title, u"New \u00C4 title");
     LogCapture log;
-    ASSERT_EQ(0, track.saveV2(false, 4, false, false, 0, nullptr)) << log.all();
+    ASSERT_EQ(0, track.saveV2({.version = 4})) << log.all();
     const std::string saved = testing::readBytes(track_);
     EXPECT_EQ(c.order, aiffChunkIds(saved));
     EXPECT_EQ(saved.size() - 8, bigEndianAt(saved, 4));
@@ -92,7 +92,7 @@ TEST_F(SaveAiff, TheNewTagChunkGoesAfterTheSoundOrAtTheEnd) {
 TEST_F(SaveAiff, RemovingDropsTheTagChunk) {
   ID3Tag track;
   testing::openTrack(track, track_);
-  ASSERT_EQ(0, track.removeV2(false, false, nullptr));
+  ASSERT_EQ(0, track.removeV2({}));
   EXPECT_TRUE(testing::sameBytes(aiffFile(kComm + kSsnd + kAppl), testing::readBytes(track_)));
 }
 
@@ -107,7 +107,7 @@ TEST_F(SaveAiff, TruncatedSoundChunk) {
     setNarrow(track.tagdata.title, "Saved anyway");
     track.tagdata.enabled = true;
     LogCapture log;
-    ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr)) << log.all();
+    ASSERT_EQ(0, track.saveV2({.version = 3})) << log.all();
     EXPECT_TRUE(
         log.has("Copied 2018 of AIFF chunk SSND but expected 3018 (ignoring truncation...)"))
         << log.all();
@@ -126,12 +126,12 @@ TEST_F(SaveAiff, TruncatedSoundChunk) {
     track.ignoreaiffcorruption = false;
     setNarrow(track.tagdata.title, "Never saved");
     LogCapture log;
-    EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.saveV2(false, 3, false, false, 0, nullptr));
+    EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.saveV2({.version = 3}));
     EXPECT_TRUE(log.has("An error occurred saving the version 2 tag data.")) << log.all();
     EXPECT_TRUE(log.has("NOTE: the original file has not been altered.")) << log.all();
     EXPECT_TRUE(testing::sameBytes(original_, testing::readBytes(track_)));
     EXPECT_TRUE(testing::leftovers(folder_.path()).empty());
-    EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.removeV2(false, false, nullptr));
+    EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.removeV2({}));
     EXPECT_TRUE(testing::sameBytes(original_, testing::readBytes(track_)));
   }
 }
@@ -160,7 +160,7 @@ TEST_F(SaveAiff, FailuresInTheChunkCopyAndTheTagChunk) {
     {
       ScopedFileSystem scoped(faults);
       faults.arm(c.fault);
-      result = track.saveV2(false, 3, false, false, 0, nullptr);
+      result = track.saveV2({.version = 3});
     }
     EXPECT_TRUE(faults.fired()) << c.step;
     EXPECT_EQ(c.code, result) << c.step << "\n" << log.all();
@@ -181,13 +181,13 @@ TEST_F(SaveAiff, NoSingleFailureLeavesAMix) {
         aiffFile(afterSound ? kComm + kSsnd + tagChunk + kAppl : kComm + kSsnd + kAppl + tagChunk);
     testing::sweepEveryFailure(track_, original_, saved,
                                "An error occurred saving the version 2 tag data.",
-                               [&] { return track.saveV2(false, 3, false, false, 0, nullptr); });
+                               [&] { return track.saveV2({.version = 3}); });
   }
   ID3Tag track;
   testing::openTrack(track, track_);
   testing::sweepEveryFailure(track_, original_, aiffFile(kComm + kSsnd + kAppl),
                              "An error occurred saving the file without the version 2 tag data.",
-                             [&] { return track.removeV2(false, false, nullptr); });
+                             [&] { return track.removeV2({}); });
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST_F(SaveMutagen, ReadsWhatTheEngineSaved) {
       track.tagdata.mood.reset();
       track.tagdata.producednotice.reset();
     }
-    ASSERT_EQ(0, track.saveV2(false, version, false, false, 1, nullptr));
+    ASSERT_EQ(0, track.saveV2({.version = version, .replaceMode = 1}));
     auto frames = dumpTags(folder_.path(), track_);
     const std::string v = " in 2." + std::to_string(version);
     EXPECT_EQ(std::to_string(version), frames["VERSION"]) << v;
@@ -356,7 +356,7 @@ TEST_F(SaveMutagen, KeepsWhatMutagenWrote) {
 
     // Saved again by the engine in the same version, with the frames it
     // has no field for kept: mutagen reads the same values.
-    ASSERT_EQ(0, track.saveV2(false, version, false, false, 1, nullptr)) << v;
+    ASSERT_EQ(0, track.saveV2({.version = version, .replaceMode = 1})) << v;
     auto after = dumpTags(folder_.path(), track_);
     for (const char* key : {"TIT2", "TPE1", "TALB", "TRCK", "TPOS", "COMM::eng", "USLT::eng",
                             "TXXX:Key é", "UFID:http://musicbrainz.org", "TBPM", "TLAN"}) {
@@ -402,7 +402,7 @@ TEST_F(SaveMutagen, KeepsWhatTheUserDidNotTouch) {
     }
     setNarrow(track.tagdata.title, "New");
     track.setRating(5);
-    ASSERT_EQ(0, track.saveV2(false, version, false, false, 0, nullptr)) << v;
+    ASSERT_EQ(0, track.saveV2({.version = version})) << v;
 
     auto after = dumpTags(folder_.path(), track_);
     EXPECT_EQ(R"({"text": ["New"]})", after["TIT2"]) << v;

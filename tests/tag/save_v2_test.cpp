@@ -105,7 +105,7 @@ TEST_F(SaveV2, RewritesTheTagAndKeepsEveryByteBehindIt) {
     setWide(track.tagdata.title, u"New \u20AC title");
     track.tagdata.track = 7;
     LogCapture log;
-    ASSERT_EQ(0, track.saveV2(false, version, false, false, 0, nullptr)) << log.all();
+    ASSERT_EQ(0, track.saveV2({.version = version})) << log.all();
     EXPECT_TRUE(log.has("Updating V2 to track: " + track_)) << log.all();
     EXPECT_TRUE(testing::sameBytes(expectedSave(track, version), testing::readBytes(track_)));
     EXPECT_EQ(0640, testing::fileMode(track_));
@@ -129,22 +129,22 @@ TEST_F(SaveV2, ATrackWithoutATagGetsOneInFront) {
   ASSERT_FALSE(track.v2loaded);
   setNarrow(track.tagdata.title, "First tag");
   track.tagdata.enabled = true;
-  ASSERT_EQ(0, track.saveV2(false, 0, false, false, 0, nullptr));
+  ASSERT_EQ(0, track.saveV2({}));
   EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(track_)));
 }
 
 TEST_F(SaveV2, WithoutPathOrFileTypeNothingIsWritten) {
   ID3Tag track;
   LogCapture log;
-  EXPECT_EQ(ID3Tag::kSaveNoPath, track.saveV2(false, 0, false, false, 0, nullptr));
-  EXPECT_EQ(ID3Tag::kSaveNoPath, track.removeV2(false, false, nullptr));
+  EXPECT_EQ(ID3Tag::kSaveNoPath, track.saveV2({}));
+  EXPECT_EQ(ID3Tag::kSaveNoPath, track.removeV2({}));
   EXPECT_TRUE(log.lines().empty()) << log.all();
 
   // A path without a file type (the track was never opened).
   setText(track.path, track_.c_str());
-  EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.saveV2(false, 0, false, false, 0, nullptr));
+  EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.saveV2({}));
   EXPECT_TRUE(log.has("Failed to save the version 2 tag to file '" + track_ + "'")) << log.all();
-  EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.removeV2(false, false, nullptr));
+  EXPECT_EQ(ID3Tag::kSaveTagNotWritten, track.removeV2({}));
   EXPECT_TRUE(log.has("Failed to remove the version 2 tag")) << log.all();
   expectUntouched();
 }
@@ -154,7 +154,7 @@ TEST_F(SaveV2, AnOutputPathLeavesTheTrackAlone) {
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Output");
   const std::string out = folder_ / "copy.mp3";
-  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, out.c_str()));
+  ASSERT_EQ(0, track.saveV2({.version = 3, .outPath = out.c_str()}));
   EXPECT_TRUE(testing::sameBytes(original_, testing::readBytes(track_)));
   EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(out)));
   EXPECT_STREQ(out.c_str(), track.path.get());
@@ -168,14 +168,14 @@ TEST_F(SaveV2, AnOutputPathNamingTheTrackItselfUpdatesTheTrack) {
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Same file");
   const std::string alias = folder_.path() + "/./song.mp3";
-  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, alias.c_str()));
+  ASSERT_EQ(0, track.saveV2({.version = 3, .outPath = alias.c_str()}));
   EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(track_)));
   EXPECT_STREQ(track_.c_str(), track.path.get());
 
   const std::string link = folder_ / "link.mp3";
   ASSERT_EQ(0, symlink(track_.c_str(), link.c_str()));
   setNarrow(track.tagdata.title, "Through a link");
-  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, link.c_str()));
+  ASSERT_EQ(0, track.saveV2({.version = 3, .outPath = link.c_str()}));
   EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(track_)));
 }
 
@@ -185,7 +185,7 @@ TEST_F(SaveV2, ALinkedTrackIsUpdatedWhereItLives) {
   ID3Tag track;
   testing::openTrack(track, link);
   setNarrow(track.tagdata.title, "Linked");
-  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr));
+  ASSERT_EQ(0, track.saveV2({.version = 3}));
   struct stat status {};
   ASSERT_EQ(0, lstat(link.c_str(), &status));
   EXPECT_TRUE(S_ISLNK(status.st_mode));
@@ -200,7 +200,7 @@ TEST_F(SaveV2, AnOutputPathInAnotherLetterCaseIsAnotherFile) {
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Other case");
   const std::string upper = folder_ / "SONG.MP3";
-  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, upper.c_str()));
+  ASSERT_EQ(0, track.saveV2({.version = 3, .outPath = upper.c_str()}));
   EXPECT_TRUE(testing::sameBytes(original_, testing::readBytes(track_)));
   EXPECT_TRUE(testing::sameBytes(expectedSave(track, 3), testing::readBytes(upper)));
 }
@@ -211,7 +211,7 @@ TEST_F(SaveV2, TheRewrittenFileKeepsOwnerAndGroup) {
   ID3Tag track;
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Owned");
-  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr));
+  ASSERT_EQ(0, track.saveV2({.version = 3}));
   struct stat status {};
   ASSERT_EQ(0, stat(track_.c_str(), &status));
   EXPECT_EQ(4321u, status.st_uid);
@@ -226,7 +226,7 @@ TEST_F(SaveV2, KeepsTheDatesWhenAsked) {
     ID3Tag track;
     testing::openTrack(track, track_);
     setNarrow(track.tagdata.title, keep ? "Keep" : "New");
-    ASSERT_EQ(0, track.saveV2(false, 3, keep, false, 0, nullptr));
+    ASSERT_EQ(0, track.saveV2({.version = 3, .keepDates = keep}));
     struct stat status {};
     ASSERT_EQ(0, stat(track_.c_str(), &status));
     if (keep) {
@@ -246,7 +246,7 @@ TEST_F(SaveV2, TheTrashGetsACopyOfTheOriginal) {
   ID3Tag track;
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Trashed");
-  const int result = track.saveV2(true, 3, false, false, 0, nullptr);
+  const int result = track.saveV2({.trash = true, .version = 3});
   if (previous != nullptr) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   } else {
@@ -265,7 +265,7 @@ TEST_F(SaveV2, AReadBackDifferenceGivesSevenAfterTheSave) {
   const std::uint8_t notJpeg[] = {1, 2, 3, 4, 5};
   track.addPicture(notJpeg, sizeof notJpeg, "jpeg", false);
   LogCapture log;
-  EXPECT_EQ(ID3Tag::kSaveNotVerified, track.saveV2(false, 3, false, false, 0, nullptr));
+  EXPECT_EQ(ID3Tag::kSaveNotVerified, track.saveV2({.version = 3}));
   EXPECT_TRUE(
       log.has("Failed to verify the saved V2 tag data in '" + track_ + "' (129:Picture count)"))
       << log.all();
@@ -278,7 +278,7 @@ TEST_F(SaveV2, VersionThreeWithOnlyARecordTimeVerifies) {
   std::memset(track.tagdata.year, 0, sizeof track.tagdata.year);
   track.setRecordTime("2006-07-14");
   LogCapture log;
-  EXPECT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr)) << log.all();
+  EXPECT_EQ(0, track.saveV2({.version = 3})) << log.all();
   ID3Tag back;
   testing::openTrack(back, track_);
   EXPECT_STREQ("2006", back.tagdata.year);
@@ -292,7 +292,7 @@ TEST_F(SaveV2, AnOldTagLongerThanTheFileIsNotSaved) {
   track.ismp3 = true;
   setNarrow(track.tagdata.title, "x");
   LogCapture log;
-  EXPECT_EQ(ID3Tag::kSaveAudioNotCopied, track.saveV2(false, 3, false, false, 0, nullptr));
+  EXPECT_EQ(ID3Tag::kSaveAudioNotCopied, track.saveV2({.version = 3}));
   EXPECT_TRUE(log.has(kSaveError) && log.has(kNote)) << log.all();
   expectUntouched();
 }
@@ -330,7 +330,7 @@ TEST_F(SaveV2, EachFailingStepLeavesTheOriginalUntouched) {
   };
   expectEachStepFailsCleanly(cases, kSaveError, [](ID3Tag& track) {
     setNarrow(track.tagdata.title, "Never saved");
-    return track.saveV2(false, 3, false, false, 0, nullptr);
+    return track.saveV2({.version = 3});
   });
 }
 
@@ -360,7 +360,7 @@ TEST_F(SaveV2, BestEffortStepsDoNotStopTheSave) {
     {
       ScopedFileSystem scoped(faults);
       faults.arm(c.fault);
-      result = track.saveV2(true, 3, true, false, 0, nullptr);
+      result = track.saveV2({.trash = true, .version = 3, .keepDates = true});
     }
     EXPECT_TRUE(faults.fired()) << c.step;
     EXPECT_EQ(0, result) << c.step << "\n" << log.all();
@@ -378,9 +378,9 @@ TEST_F(SaveV2, NoSingleFailureLeavesAMix) {
   testing::openTrack(track, track_);
   setNarrow(track.tagdata.title, "Swept");
   testing::sweepEveryFailure(track_, original_, expectedSave(track, 4), kSaveError,
-                             [&] { return track.saveV2(false, 4, true, false, 0, nullptr); });
+                             [&] { return track.saveV2({.version = 4, .keepDates = true}); });
   testing::sweepEveryFailure(track_, original_, testing::mp3Tail(), kRemoveError,
-                             [&] { return track.removeV2(false, true, nullptr); });
+                             [&] { return track.removeV2({.keepDates = true}); });
 }
 
 // A save killed at a random moment leaves the old or the new file.
@@ -394,7 +394,7 @@ TEST_F(SaveV2, AKilledSaveLeavesTheOldOrTheNewFile) {
     ID3Tag track;
     testing::openTrack(track, copy);
     setNarrow(track.tagdata.title, i == 0 ? "Even" : "Odd");
-    ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr));
+    ASSERT_EQ(0, track.saveV2({.version = 3}));
     versions[i] = testing::readBytes(copy);
     unlink(copy.c_str());
   }
@@ -408,7 +408,7 @@ TEST_F(SaveV2, AKilledSaveLeavesTheOldOrTheNewFile) {
         ID3Tag track;
         track.open(track_.c_str(), 2, nullptr, true);
         setNarrow(track.tagdata.title, i % 2 == 0 ? "Even" : "Odd");
-        track.saveV2(false, 3, false, false, 0, nullptr);
+        track.saveV2({.version = 3});
       }
     }
     usleep(1000 + random() % 40000);
@@ -432,14 +432,14 @@ TEST_F(SaveV2, ARealReadOnlyFolderOrFileFailsCleanly) {
   {
     testing::ReadOnlyPath readOnly(folder_.path());
     if (!readOnly.effective()) GTEST_SKIP() << "cannot make a folder read-only here";
-    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2(false, 3, false, false, 0, nullptr));
+    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2({.version = 3}));
   }
   expectUntouched();
   {
     testing::ReadOnlyPath readOnly(track_);
     ASSERT_TRUE(readOnly.effective());
-    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2(false, 3, false, false, 0, nullptr));
-    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.removeV2(false, false, nullptr));
+    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2({.version = 3}));
+    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.removeV2({}));
   }
   EXPECT_TRUE(testing::sameBytes(original_, testing::readBytes(track_)));
 }
@@ -448,13 +448,13 @@ TEST_F(SaveV2, RemovesTheTagAndKeepsEveryByteBehindIt) {
   ID3Tag track;
   testing::openTrack(track, track_);
   LogCapture log;
-  ASSERT_EQ(0, track.removeV2(false, false, nullptr)) << log.all();
+  ASSERT_EQ(0, track.removeV2({})) << log.all();
   EXPECT_TRUE(log.has("Removing V2 from track: " + track_));
   EXPECT_TRUE(testing::sameBytes(testing::mp3Tail(), testing::readBytes(track_)));
   EXPECT_EQ(0640, testing::fileMode(track_));
   EXPECT_TRUE(testing::leftovers(folder_.path()).empty());
   // Without a tag the file stays as it is.
-  ASSERT_EQ(0, track.removeV2(false, false, track_.c_str()));
+  ASSERT_EQ(0, track.removeV2({.path = track_.c_str()}));
   EXPECT_TRUE(testing::sameBytes(testing::mp3Tail(), testing::readBytes(track_)));
 }
 
@@ -477,8 +477,7 @@ TEST_F(SaveV2, EachFailingStepOfARemovalLeavesTheOriginalUntouched) {
       {"audio copy", {FsCall::kCopyFileRange, 1, EIO}, ID3Tag::kSaveAudioNotCopied, nullptr},
       {"rename", {FsCall::kRename, 1, EIO, false, true}, ID3Tag::kSaveNotReplaced, nullptr},
   };
-  expectEachStepFailsCleanly(cases, kRemoveError,
-                             [](ID3Tag& track) { return track.removeV2(false, false, nullptr); });
+  expectEachStepFailsCleanly(cases, kRemoveError, [](ID3Tag& track) { return track.removeV2({}); });
 }
 
 TEST_F(SaveV2, TagDataFilesKeepTheirV1Block) {
@@ -490,10 +489,10 @@ TEST_F(SaveV2, TagDataFilesKeepTheirV1Block) {
   ASSERT_TRUE(track.istdf && track.v2loaded && track.v1loaded);
   setNarrow(track.tagdata.title, "Tdf title");
   LogCapture log;
-  ASSERT_EQ(0, track.saveV2(false, 3, false, false, 0, nullptr)) << log.all();
+  ASSERT_EQ(0, track.saveV2({.version = 3})) << log.all();
   EXPECT_TRUE(testing::sameBytes(testing::renderedTag(track, 3) + testing::v1Block("V1 of tdf"),
                                  testing::readBytes(tdf)));
-  ASSERT_EQ(0, track.removeV2(false, false, nullptr));
+  ASSERT_EQ(0, track.removeV2({}));
   EXPECT_TRUE(testing::sameBytes(testing::v1Block("V1 of tdf"), testing::readBytes(tdf)));
 }
 

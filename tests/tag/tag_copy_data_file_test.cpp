@@ -156,12 +156,12 @@ TEST_F(TagDataFile, ImportingAnExportGivesTheSameTags) {
   testing::openTrack(target, folder_ / "other.mp3");
   auto imported = openImportSource(out.path);
   ASSERT_NE(nullptr, imported);
-  target.importFrom(*imported, true, false, false, false, false);
+  target.importFrom(*imported, {.all = true});
   target.setChanged(true, true);
   EXPECT_EQ(0, target.compareV2(source, 3));
   EXPECT_EQ(0, target.compareV1(source));
   EXPECT_STREQ("V1 title", target.v1data.title);
-  ASSERT_EQ(0, target.saveV2(false, 0, false, false, 0, nullptr));
+  ASSERT_EQ(0, target.saveV2({}));
   ID3Tag back;
   testing::openTrack(back, folder_ / "other.mp3");
   EXPECT_EQ(0, back.compareV2(source, 3));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "support/strings.h"
 #include "support/unicode_text.h"
@@ -153,7 +154,7 @@ TEST(ImportFrom, WithoutAllKeepsTheChosenFieldsAndReplacesThePictures) {
   source.tagdata.album.clear();
   ID3Tag target;
   fillTarget(target);
-  target.importFrom(source, false, false, false, false, false);
+  target.importFrom(source, {});
 
   EXPECT_STREQ("Own title", target.tagdata.title.narrow());
   EXPECT_EQ(9, target.tagdata.track);
@@ -171,7 +172,7 @@ TEST(ImportFrom, WithoutAllKeepsTheChosenFieldsAndReplacesThePictures) {
   EXPECT_EQ(9, target.v1data.genre);
   EXPECT_TRUE(target.v1loaded);
 
-  target.importFrom(source, false, true, true, true, true);
+  target.importFrom(source, {.title = true, .track = true, .composer = true, .origArtist = true});
   EXPECT_EQ("Source \u20AC", utf8Of(target.tagdata.title));
   EXPECT_EQ(4, target.tagdata.track);
   EXPECT_STREQ("Source composer", target.tagdata.composer.narrow());
@@ -200,7 +201,7 @@ TEST(ImportFrom, AllCopiesDeeplyAndKeepsTheTextForms) {
     setNarrow(source.tagdata.commentdescription, "Notiz");
     std::strcpy(source.tagdata.lyricslanguage, "fra");
     setWide(source.tagdata.lyricsdescription, u"Paroles \u00E9");
-    target.importFrom(source, true, false, false, false, false);
+    target.importFrom(source, {.all = true});
     // Changing the source afterwards must not reach the copy.
     source.tagdata.title.data[2] = 'X';
     source.picture(0)->data[0] = 0;
@@ -249,7 +250,7 @@ TEST(ImportFrom, ATrackThatIsNotMp3DropsItsV1Tag) {
   target.isaiff = true;
   target.v1loaded = true;
   target.v1data.enabled = true;
-  target.importFrom(source, true, false, false, false, false);
+  target.importFrom(source, {.all = true});
   EXPECT_FALSE(target.v1loaded);
   EXPECT_FALSE(target.v1data.enabled);
   EXPECT_STREQ("", target.v1data.album);
@@ -258,10 +259,14 @@ TEST(ImportFrom, ATrackThatIsNotMp3DropsItsV1Tag) {
 TEST(ImportFrom, ATrackMergedIntoItselfKeepsEverything) {
   ID3Tag tag;
   fillSource(tag);
-  tag.importFrom(tag, true, false, false, false, false);
+  tag.importFrom(tag, {.all = true});
   EXPECT_EQ(1, tag.pictureCount());
   EXPECT_EQ("Source \u20AC", utf8Of(tag.tagdata.title));
 }
+
+// A copy is only ever made by name: a container that grows must not make
+// partial copies of its tracks behind the caller's back.
+static_assert(!std::is_copy_constructible_v<ID3Tag> && !std::is_move_constructible_v<ID3Tag>);
 
 TEST(ID3TagCopy, HoldsTheImportedTagsOfItsOwn) {
   ID3Tag source;
@@ -270,16 +275,17 @@ TEST(ID3TagCopy, HoldsTheImportedTagsOfItsOwn) {
   // Fields an import leaves out.
   source.tagdata.compilation = false;
   source.tagdata.uniqueid = UniqueFileID();
-  ID3Tag copy(source);
-  EXPECT_EQ(0, copy.compareV2(source, 4));
-  EXPECT_NE(source.tagdata.title.data.get(), copy.tagdata.title.data.get());
-  EXPECT_EQ(1, copy.pictureCount());
-  EXPECT_EQ(nullptr, copy.path);
+  const std::unique_ptr<ID3Tag> copy = source.importedCopy();
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ(0, copy->compareV2(source, 4));
+  EXPECT_NE(source.tagdata.title.data.get(), copy->tagdata.title.data.get());
+  EXPECT_EQ(1, copy->pictureCount());
+  EXPECT_EQ(nullptr, copy->path);
   // The V1 tag of an MP3 track comes along.
-  EXPECT_TRUE(copy.ismp3);
-  EXPECT_TRUE(copy.v1loaded);
-  EXPECT_STREQ("V1 title", copy.v1data.title);
-  EXPECT_EQ(9, copy.v1data.genre);
+  EXPECT_TRUE(copy->ismp3);
+  EXPECT_TRUE(copy->v1loaded);
+  EXPECT_STREQ("V1 title", copy->v1data.title);
+  EXPECT_EQ(9, copy->v1data.genre);
 }
 
 // compareV2: each field in turn differs in the other track.

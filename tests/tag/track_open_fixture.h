@@ -68,7 +68,10 @@ struct ProgressLog {
     static std::vector<std::pair<std::string, int>> list;
     return list;
   }
-  static void record(const char* text, int percent) { entries().emplace_back(text, percent); }
+  static bool record(const char* text, int percent) {
+    entries().emplace_back(text, percent);
+    return true;
+  }
 };
 
 }  // namespace tagwr::testing

@@ -83,6 +83,35 @@ TEST(TrackOpen, Mp3WithBothTags) {
   EXPECT_EQ(expected, testing::ProgressLog::entries());
 }
 
+// A stop answer at any point of the report fails the open and leaves no
+// tag, no audio information and no path behind.
+TEST(TrackOpen, StopAnswerAtEachPointFailsCleanly) {
+  ScratchFolder folder;
+  const std::string path =
+      folder.write("song.mp3", smallTag() + testing::mpegFrames(20) + testing::v1Block("V1", 7));
+  const std::vector<std::string> points = {"Starting...", "Loading V1...",   "Loading V2...",
+                                           "Parsing...",  "Loading " + path, "Finished"};
+  for (const std::string& stopAt : points) {
+    SCOPED_TRACE(stopAt);
+    std::vector<std::string> heard;
+    LogCapture log;
+    ID3Tag tag;
+    EXPECT_FALSE(tag.open(
+        path.c_str(), 0,
+        [&](const char* text, int) {
+          heard.emplace_back(text);
+          return stopAt != text;
+        },
+        true));
+    EXPECT_EQ(stopAt, heard.back());
+    EXPECT_TRUE(log.endsWith("Cancelled opening the track '" + path + "'"));
+    EXPECT_EQ(nullptr, tag.path);
+    EXPECT_FALSE(tag.v1loaded || tag.v2loaded);
+    EXPECT_EQ(0u, tag.frames);
+    EXPECT_EQ(0u, tag.filesize);
+  }
+}
+
 TEST(TrackOpen, Mp3WithoutTagsStartsWithItsAudio) {
   ScratchFolder folder;
   const std::string path = folder.write("plain.mp3", testing::mpegFrames(5));
