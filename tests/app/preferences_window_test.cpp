@@ -1,0 +1,122 @@
+#include "app/preferences_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "app/preferences_fixture.h"
+
+namespace tagwr::app::testing {
+namespace {
+
+class PreferencesWindowTest : public PreferencesTest {
+ protected:
+  template <typename T>
+  T* find(const char* name) {
+    T* widget = window_->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  void open() {
+    window_ = std::make_unique<PreferencesWindow>(prefs());
+    ASSERT_TRUE(window_->loadPreferences());
+    window_->show();
+  }
+  std::unique_ptr<PreferencesWindow> window_;
+};
+
+TEST_F(PreferencesWindowTest, OpensWithNamedWidgetsShowingTheStore) {
+  store().setValue("Tag 2 version", 3);
+  store().setValue("Copy track", true);
+  store().setValue("Defaults index", 4);
+  store().setValue("Default artist4", "Set four");
+  open();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(find<QComboBox>("mVersionPopUpButton")->currentText(), "Version 2.3");
+  EXPECT_TRUE(find<QCheckBox>("mCopyTrackCheckBox")->isChecked());
+  EXPECT_EQ(find<QComboBox>("mDefaultsSetPopUpButton")->currentText(), "Default 4");
+  EXPECT_EQ(find<QLineEdit>("mDefaultArtistTextField")->text(), "Set four");
+  EXPECT_EQ(find<QComboBox>("mDefaultGenreComboBox")->count(), 80);
+  EXPECT_EQ(find<QTableView>("mGenreTableView")->model()->rowCount(), 80);
+  EXPECT_EQ(find<QTableView>("mUserGenreTableView")->model()->rowCount(), 25);
+  find<QLabel>("mDefaultPictureImageView");
+  // Every widget of the window can be found by its name.
+  for (QWidget* widget : window_->findChildren<QWidget*>()) {
+    const QString type = QString::fromLatin1(widget->metaObject()->className());
+    const bool ours = widget->parentWidget() == window_.get() ||
+                      widget->objectName().startsWith(QLatin1Char('m'));
+    if (ours && !type.startsWith(QLatin1String("QTab"))) {
+      EXPECT_FALSE(widget->objectName().isEmpty()) << type.toStdString();
+    }
+  }
+}
+
+TEST_F(PreferencesWindowTest, DependentControlsFollowTheirSwitches) {
+  store().setValue("Rename updated file", false);
+  store().setValue("Replace tag information", true);
+  store().setValue("Replace tag data in group", false);
+  store().setValue("Remove all data", true);
+  store().setValue("To file name format type", 1);
+  open();
+  auto* rename = find<QCheckBox>("mRenameUpdatedFileCheckBox");
+  auto* addTrack = find<QCheckBox>("mAddTrackNumberCheckBox");
+  auto* dates = find<QCheckBox>("mDateTracksCheckBox");
+  auto* utf8 = find<QCheckBox>("mUtf8TrackNamesCheckBox");
+  EXPECT_FALSE(addTrack->isEnabled());
+  EXPECT_FALSE(dates->isEnabled());
+  EXPECT_FALSE(utf8->isEnabled());
+  rename->setChecked(true);
+  EXPECT_TRUE(addTrack->isEnabled() && dates->isEnabled() && utf8->isEnabled());
+
+  auto* keepValid = find<QCheckBox>("mKeepValidFieldsCheckBox");
+  EXPECT_FALSE(keepValid->isEnabled());
+  find<QCheckBox>("mReplaceTagCheckBox")->setChecked(false);
+  EXPECT_TRUE(keepValid->isEnabled());
+  EXPECT_TRUE(find<QCheckBox>("mGroupKeepValidFieldsCheckBox")->isEnabled());
+
+  EXPECT_TRUE(find<QCheckBox>("mKeepImagesCheckBox")->isEnabled());
+  find<QCheckBox>("mRemoveAllDataCheckBox")->setChecked(false);
+  EXPECT_FALSE(find<QCheckBox>("mKeepImagesCheckBox")->isEnabled());
+  EXPECT_FALSE(find<QCheckBox>("mUseFileNameCheckBox")->isEnabled());
+
+  EXPECT_TRUE(find<QLineEdit>("mToFileNameFormatTextField")->isEnabled());
+  EXPECT_FALSE(find<QLineEdit>("mFromFileNameFormatTextField")->isEnabled());
+  find<QRadioButton>("mFromFileNameCustomRadio")->setChecked(true);
+  EXPECT_TRUE(find<QLineEdit>("mFromFileNameFormatTextField")->isEnabled());
+}
+
+TEST_F(PreferencesWindowTest, ClosingSavesWhatTheControlsShow) {
+  open();
+  find<QComboBox>("mVersionPopUpButton")->setCurrentIndex(1);
+  find<QCheckBox>("mShowPlayControlsCheckBox")->setChecked(false);
+  find<QLineEdit>("mDefaultTitleTextField")->setText("Typed");
+  find<QCheckBox>("mUseDefaultTitleCheckBox")->setChecked(true);
+  find<QRadioButton>("mEditorStyleRadio1")->setChecked(true);
+  window_->close();
+  EXPECT_FALSE(window_->isVisible());
+  restart();
+  EXPECT_EQ(prefs().getTag2SaveVersion(), 3);
+  EXPECT_FALSE(prefs().isShowPlayControlsSet());
+  EXPECT_EQ(prefs().getDefaultT2Title(0), std::optional<QString>("Typed"));
+  EXPECT_EQ(prefs().getWindowStyle(), 1);
+}
+
+TEST_F(PreferencesWindowTest, SwitchingSetsKeepsWhatWasTypedForTheFirst) {
+  open();
+  find<QLineEdit>("mDefaultAlbumTextField")->setText("Album of set 0");
+  auto* sets = find<QComboBox>("mDefaultsSetPopUpButton");
+  sets->setCurrentIndex(2);
+  emit sets->activated(2);
+  EXPECT_EQ(find<QLineEdit>("mDefaultAlbumTextField")->text(), "");
+  EXPECT_EQ(prefs().getDefaultTypeIndex(), 2);
+  store().setValue("Use default album", true);
+  EXPECT_EQ(prefs().getDefaultT2Album(0), std::optional<QString>("Album of set 0"));
+}
+
+}  // namespace
+}  // namespace tagwr::app::testing
