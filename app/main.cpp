@@ -1,19 +1,24 @@
 // The desktop application's entry: everything it does lives in tagwr_app.
 //
 //   tagwright [files]                 the application
+//   tagwright --version               prints the version
 //   tagwright --preferences           ... with the preferences window open
-//   tagwright --screenshot NAME PNG   renders window NAME ("preferences") into
-//                                     PNG and ends (tools/screenshots runs it
-//                                     offscreen on an empty settings folder)
+//   tagwright --screenshot NAME PNG   renders window NAME into PNG and ends:
+//                                     "preferences", or "preferences-<tab>" for
+//                                     another tab ("preferences-defaults");
+//                                     tools/screenshots runs it offscreen on an
+//                                     empty settings folder
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/preferences_controller.h"
 #include "app/preferences_window.h"
@@ -23,12 +28,27 @@ namespace {
 int takeScreenshot(const QString& name, const QString& output) {
   using tagwr::app::PreferencesController;
   using tagwr::app::PreferencesWindow;
-  if (name != QLatin1String("preferences")) {
+  const QString prefix = QStringLiteral("preferences");
+  if (!name.startsWith(prefix)) {
     std::fprintf(stderr, "tagwright: no window named %s\n", qPrintable(name));
     return 2;
   }
   PreferencesWindow window(PreferencesController::sharedInstance());
   if (!window.loadPreferences()) return 1;
+  // "preferences-defaults" shows the tab titled "Defaults".
+  if (name.size() > prefix.size()) {
+    const QString tab = name.mid(prefix.size() + 1);
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("mPreferencesTabView"));
+    int found = -1;
+    for (int i = 0; tabs != nullptr && i < tabs->count(); ++i) {
+      if (tabs->tabText(i).toLower().replace(QLatin1Char(' '), QLatin1Char('-')) == tab) found = i;
+    }
+    if (found < 0) {
+      std::fprintf(stderr, "tagwright: the preferences have no tab %s\n", qPrintable(tab));
+      return 2;
+    }
+    tabs->setCurrentIndex(found);
+  }
   window.adjustSize();
   window.show();
   QApplication::processEvents();
@@ -42,6 +62,11 @@ int takeScreenshot(const QString& name, const QString& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt looks for a display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("Tagwright %s\n", TAGWR_VERSION);
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Tagwright"));
   QApplication::setApplicationName(QStringLiteral("Tagwright"));

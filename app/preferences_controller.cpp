@@ -14,6 +14,7 @@
 #include "app/defaults_from_track.h"
 #include "app/dialogs.h"
 #include "app/preference_reading.h"
+#include "mpeg/track_info.h"
 #include "support/log.h"
 
 namespace tagwr::app {
@@ -150,6 +151,10 @@ TAGWR_BOOL_ACCESSOR(showUserTab, keys::kShowUserTab, false)
 TAGWR_BOOL_ACCESSOR(isAlwaysApplyDefTagDataSet, keys::kAlwaysApplyDefaults, false)
 TAGWR_BOOL_ACCESSOR(showSplash, keys::kShowSplash, true)
 #undef TAGWR_BOOL_ACCESSOR
+
+int PreferencesController::trackScanMode() const {
+  return isQuickVBRSet() ? kQuickScanMode : kFullScanMode;
+}
 
 int PreferencesController::getReplaceTypeSet() const {
   return getIntPreferenceNamed(key(keys::kReplaceTagType), 1);

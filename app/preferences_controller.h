@@ -78,8 +78,13 @@ class PreferencesController : public QObject {
   bool isOpenDroppedFileInGroupSet() const;
   bool isShowTrackSet() const;
   bool isIgnoreAIFFCorruptionSet() const;
-  // Stored and shown only: the editors always scan the whole audio stream.
+  // The quick VBR check: tracks are opened with the quick scan, which stops
+  // looking for bit-rate changes after 1000 frames and estimates the frame
+  // count and length of a longer VBR stream.
   bool isQuickVBRSet() const;
+  // The scan mode the editors pass to ID3Tag::open: the quick scan with
+  // "VBR mode", else the full one.
+  int trackScanMode() const;
   bool isMoveToTrashSet() const;
   bool isReplaceTagSet() const;
   int getReplaceTypeSet() const;  // 1 valid ID3v2 fields only, 2 all existing data

@@ -206,6 +206,11 @@ QWidget* PreferencesWindow::buildGeneralTab() {
           "Ignore corruption or chunk issues within AIFF files and just process the sound data if "
           "issues are found"));
 
+  checkBox(keys::kVbrMode)
+      ->setToolTip(QStringLiteral(
+          "Stop walking a VBR stream after 1000 frames and estimate the rest; off counts every "
+          "frame"));
+
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(copying);
   layout->addWidget(windows);
@@ -311,12 +316,15 @@ QWidget* PreferencesWindow::buildDefaultsTab() {
       mDefaultGenreComboBox = new QComboBox;
       mDefaultGenreComboBox->setEditable(true);
       mDefaultGenreComboBox->setInsertPolicy(QComboBox::NoInsert);
+      mDefaultGenreComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      mDefaultGenreComboBox->setMinimumContentsLength(8);
       value = mDefaultGenreComboBox;
       value->setObjectName(QStringLiteral("mDefaultGenreComboBox"));
     } else {
       value = new QLineEdit;
       value->setObjectName(QStringLiteral("mDefault%1TextField").arg(control.name));
     }
+    value->setMinimumWidth(130);
     mDefaultValueFields[i] = value;
     // Two columns of label and value: the short fields go to the right.
     const bool right = field == DefaultField::kTrack || field == DefaultField::kTracks ||
@@ -328,12 +336,12 @@ QWidget* PreferencesWindow::buildDefaultsTab() {
   }
   mUseDefaultCompilationCheckBox = new QCheckBox(QStringLiteral("Compilation"));
   mUseDefaultCompilationCheckBox->setObjectName(QStringLiteral("mUseDefaultCompilationCheckBox"));
-  mDefaultCompilationCheckBox = new QCheckBox(QStringLiteral("Part of a compilation"));
+  mDefaultCompilationCheckBox = new QCheckBox(QStringLiteral("Yes"));
   mDefaultCompilationCheckBox->setObjectName(QStringLiteral("mDefaultCompilationCheckBox"));
   grid->addWidget(mUseDefaultCompilationCheckBox, 6, 2);
   grid->addWidget(mDefaultCompilationCheckBox, 6, 3);
-  grid->setColumnStretch(1, 3);
-  grid->setColumnStretch(3, 2);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
 
   auto* picture = group(QStringLiteral("mDefaultPictureGroup"), QStringLiteral("Picture"));
   auto* pictureLayout = new QVBoxLayout(picture);

@@ -104,7 +104,7 @@ constexpr CheckBoxKey kCheckBoxes[] = {
      "Ignore corruption or chunk issues within AIFF files and just process the sound data if "
      "issues are found"},
     {keys::kVbrMode, "mVbrModeCheckBox",
-     "Quick VBR check: estimate the length of VBR tracks without a VBR header"},
+     "Quick VBR check: estimate the frames and length of long VBR tracks"},
     {keys::kMoveToTrash, "mMoveToTrashCheckBox", "Move the original file to the trash"},
     {keys::kReplaceTag, "mReplaceTagCheckBox", "Replace all existing tag information"},
     {keys::kRenameUpdatedFile, "mRenameUpdatedFileCheckBox",

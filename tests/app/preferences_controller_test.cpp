@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "app/preferences_fixture.h"
+#include "mpeg/track_info.h"
 
 namespace tagwr::app::testing {
 namespace {
@@ -232,6 +233,12 @@ TEST_F(PreferencesTest, SetKeysCarryTheirNumberFromSetOne) {
   // In use without a stored value: the empty text, not nothing.
   store().setValue("Use default orig. artist2", true);
   EXPECT_EQ(prefs().getDefaultT2OriginalArtist(2), std::optional<QString>(""));
+}
+
+TEST_F(PreferencesTest, TheQuickVbrCheckChoosesTheScanOfTheEditors) {
+  EXPECT_EQ(prefs().trackScanMode(), kQuickScanMode);
+  store().setValue("VBR mode", false);
+  EXPECT_EQ(prefs().trackScanMode(), kFullScanMode);
 }
 
 TEST(VersionMenu, MapsStoredVersionsBothWays) {
