@@ -327,6 +327,15 @@ std::optional<QByteArray> PreferencesController::getDefaultPicture(int index) co
 
 DefaultsSet PreferencesController::loadDefaultsWithIndex(int index) const {
   DefaultsSet set;
+  try {
+    readDefaultsWithIndex(index, set);
+  } catch (const std::exception& failure) {
+    logOperationFailure("PreferencesController", "ldwi", failure);
+  }
+  return set;
+}
+
+void PreferencesController::readDefaultsWithIndex(int index, DefaultsSet& set) const {
   for (int i = 0; i < kDefaultTextFieldCount; ++i) {
     const DefaultFieldKey& names = defaultFieldKey(static_cast<DefaultField>(i));
     set.texts[i].use = getBoolPreferenceNamed(getPreferenceName(key(names.useKey), index), false);
@@ -338,7 +347,6 @@ DefaultsSet PreferencesController::loadDefaultsWithIndex(int index) const {
   set.usePicture = getBoolPreferenceNamed(getPreferenceName(key(kUseDefaultPicture), index), false);
   QFile file(defaultPicturePath(index));
   if (file.open(QIODevice::ReadOnly)) set.picture = file.readAll();
-  return set;
 }
 
 void PreferencesController::saveDefaultsWithIndex(int index, const DefaultsSet& set) {

@@ -226,6 +226,7 @@ class PreferencesController : public QObject {
 
  private:
   void write(const QString& key, const QVariant& value);
+  void readDefaultsWithIndex(int index, DefaultsSet& set) const;
   void writeDefaultPicture(int index, const QByteArray& bytes);
 
   Dialogs& dialogs_;

@@ -82,7 +82,17 @@ PreferencesWindow::~PreferencesWindow() = default;
 PreferencesWindow* PreferencesWindow::showWindow(PreferencesController& controller) {
   static QPointer<PreferencesWindow> window;
   try {
-    if (window.isNull()) window = new PreferencesWindow(controller);
+    if (window.isNull()) {
+      try {
+        window = new PreferencesWindow(controller);
+      } catch (const std::exception& failure) {
+        logOperationFailure(kControllerName, "sw", failure);
+        controller.dialogs().tell(
+            QStringLiteral("Prefernces failed"),
+            QStringLiteral("Could not create the preferences (see tagwr.log for more details)."));
+        return nullptr;
+      }
+    }
     if (!window->loadPreferences()) {
       controller.dialogs().tell(
           QStringLiteral("Prefernces failed"),
@@ -280,8 +290,12 @@ QWidget* PreferencesWindow::buildDefaultsTab() {
 
   mDefaultsSetPopUpButton = new QComboBox;
   mDefaultsSetPopUpButton->setObjectName(QStringLiteral("mDefaultsSetPopUpButton"));
-  for (int i = 0; i < kDefaultsSetCount; ++i) {
-    mDefaultsSetPopUpButton->addItem(defaultsSetTitle(i), i);
+  try {
+    for (int i = 0; i < kDefaultsSetCount; ++i) {
+      mDefaultsSetPopUpButton->addItem(defaultsSetTitle(i), i);
+    }
+  } catch (const std::exception& failure) {
+    logOperationFailure(kControllerName, "dttfca", failure);
   }
   connect(mDefaultsSetPopUpButton, &QComboBox::activated, this,
           &PreferencesWindow::chooseDefaultsSet);

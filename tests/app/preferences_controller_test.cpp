@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include <QDir>
 #include <QFile>
@@ -444,6 +445,13 @@ TEST_F(PreferencesTest, SavingAnnouncesTheNewPreferences) {
   QObject::connect(&prefs(), &PreferencesController::preferencesSaved, [&] { ++announced; });
   prefs().savePreferences(*prefs().loadPreferences());
   EXPECT_EQ(announced, 1);
+}
+
+TEST(ControllerFailures, AreLoggedWithTheControllerTheOperationAndTheException) {
+  tagwr::testing::LogCapture log;
+  logOperationFailure("PreferencesController", "sp", std::runtime_error("disk full"));
+  EXPECT_TRUE(log.has("[PreferencesController:sp] error:std::runtime_error - disk full"))
+      << log.all();
 }
 
 TEST(PreferencesStore, LivesInTheUsersConfigFolder) {
