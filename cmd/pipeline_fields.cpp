@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cmd/exchange_report.h"
 #include "cmd/pipeline_options.h"
 #include "cmd/pipeline_text.h"
 #include "cmd/track_pass.h"
@@ -123,7 +124,9 @@ int applyFieldOptions(const ToolOptions& o, ID3Tag& track, std::FILE* out) {
   // (-ir, or -rim with -im) whose file cannot be loaded keeps the pictures
   // the track has.
   if (o.pictureFile) {
-    if (loadPictureFile(track, *o.pictureFile, out)) {
+    const ExchangeResult loaded = loadPictureFile(track, *o.pictureFile);
+    printExchangeMessages(loaded, out);
+    if (loaded.ok()) {
       if (o.removeImages > 0) removeLeadingPictures(track, track.pictureCount() - 1);
     } else {
       status = kTrackPictureFailed;

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
+#include "cmd/exchange_report.h"
 #include "cmd/pipeline_export.h"
 #include "cmd/pipeline_fields.h"
 #include "cmd/pipeline_options.h"
@@ -19,6 +21,7 @@
 #include "support/path.h"
 #include "tag/file_type.h"
 #include "tag/save_v2_steps.h"
+#include "tag/version_limits.h"
 
 namespace tagwr {
 namespace {
@@ -104,11 +107,12 @@ class Pass {
     if (track == nullptr) {
       result_.status = kTrackOpenFailed;
     } else if (kind == Export::kCsv) {
-      result_.status = exportCsv(*track, file, o_.csvVersion);
+      result_.status = logExchangeResult(exportCsv(*track, file, o_.csvVersion));
     } else if (kind == Export::kXml) {
-      result_.status = exportXml(*track, file, o_.xmlVersion, o_.xmlNoImages == 0);
+      result_.status =
+          logExchangeResult(exportXml(*track, file, o_.xmlVersion, o_.xmlNoImages == 0));
     } else {
-      result_.status = exportPictures(*track, file, o_.imageExportAll > 0);
+      result_.status = logExchangeResult(exportPictures(*track, file, o_.imageExportAll > 0));
     }
     return Next::kEnd;
   }
@@ -247,6 +251,13 @@ class Pass {
       }
     }
     if (track.v2changed) {
+      // The user chose a version that cannot hold every field: say which
+      // ones stay behind; the save itself succeeds with the rest.
+      const int version =
+          o_.writeVersion == 3 || o_.writeVersion == 4 ? o_.writeVersion : track.autoVersion();
+      for (const std::string& message : notStoredMessages(track.tagdata, version)) {
+        std::printf("%s\n", message.c_str());
+      }
       const int saved = track.saveV2(o_.trash > 0, o_.writeVersion, o_.keepDates > 0, o_.trim > 0,
                                      o_.replaceMode, nullptr);
       if (saved != 0) {

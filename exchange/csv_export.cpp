@@ -1,14 +1,7 @@
 #include "exchange/csv_export.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-
+#include "exchange/export_file.h"
 #include "exchange/value_text.h"
-#include "support/log.h"
 
 namespace tagwr {
 namespace {
@@ -21,10 +14,6 @@ constexpr std::string_view kHeader =
     "Podcast,Podcast ID,Podcast feed,Podcast description";
 constexpr std::string_view kHeaderVersion2 = ",Advisory,Produced notice,Mood,ISWC,UFID";
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Track, tracks, set and sets: empty when unset or 0.
 std::string numberField(unsigned n) {
   return n == 0 || n == kUnsetNumber ? std::string() : std::to_string(n);
@@ -35,9 +24,16 @@ std::string yesNo(bool b) { return b ? "Yes" : "No"; }
 std::string row(const ID3Tag& track, int version) {
   const TagData& t = track.tagdata;
   std::string s;
-  auto field = [&s](std::string_view text) {
+  // Commas between the fields, none after the last: as many fields as the
+  // header has columns.
+  bool first = true;
+  auto separate = [&s, &first] {
+    if (!first) s += ',';
+    first = false;
+  };
+  auto field = [&](std::string_view text) {
+    separate();
     s += csvField(text);
-    s += ',';
   };
   auto plain = [&field](const OwnedText& text) { field(latin1Text(text.get())); };
   field(numberField(t.track));
@@ -54,7 +50,8 @@ std::string row(const ID3Tag& track, int version) {
   plain(t.encodedBy);
   plain(t.url);
   field(yesNo(t.compilation));
-  s += std::to_string(track.pictureCount()) + ",";
+  separate();
+  s += std::to_string(track.pictureCount());
   field(yesNo(!t.lyrics.empty()));
   field(toUtf8(t.conductor));
   field(toUtf8(t.lyricist));
@@ -87,6 +84,11 @@ std::string row(const ID3Tag& track, int version) {
   return s;
 }
 
+std::string writeFailedText(const std::string& csvPath, int error) {
+  return "Failed to write the tag data to the CSV file '" + csvPath + "' (" +
+         std::to_string(error) + ")";
+}
+
 }  // namespace
 
 std::string csvField(std::string_view text) {
@@ -116,21 +118,16 @@ std::string csvField(std::string_view text) {
   return enclose ? "\"" + out + "\"" : out;
 }
 
-int exportCsv(const ID3Tag& track, const std::string& csvPath, int version) {
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(csvPath.c_str(), "ab+"));
-  if (file == nullptr) {
-    logMessage(kLogError, "Failed to write the tag data to the CSV file '%s' (%d)", csvPath.c_str(),
-               errno);
-    return kCsvExportWriteFailed;
+ExchangeResult exportCsv(const ID3Tag& track, const std::string& csvPath, int version) {
+  ExchangeResult result;
+  ExportFile file;
+  if (!file.open(csvPath, ExportFile::Mode::kAppend)) {
+    result.code = kCsvExportWriteFailed;
+    result.add(kLogError, writeFailedText(csvPath, file.error()));
+    return result;
   }
-  // The file is examined once it is open, so that the size seen is that of
-  // the file the row goes into.
-  struct stat status {};
-  const bool examined = fstat(fileno(file.get()), &status) == 0;
-  const bool newTable = !examined || status.st_size == 0;
   std::string text;
-  if (newTable) {
+  if (file.startSize() == 0) {
     text += kByteOrderMark;
     text += kHeader;
     if (version >= 2) text += kHeaderVersion2;
@@ -138,31 +135,19 @@ int exportCsv(const ID3Tag& track, const std::string& csvPath, int version) {
   }
   const char* trackPath = track.path != nullptr ? track.path.get() : "";
   if (!track.v2loaded) {
-    logMessage(kLogError, "No tag information was found to export to the CSV file '%s'", trackPath);
+    result.add(kLogError, std::string("No tag information was found to export to the CSV file '") +
+                              trackPath + "'");
   } else {
     text += row(track, version);
   }
-  errno = 0;
-  int error = 0;
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-    error = errno != 0 ? errno : EIO;
+  file.write(text);
+  if (!file.finish()) {
+    result.code = kCsvExportWriteFailed;
+    result.add(kLogError, writeFailedText(csvPath, file.error()));
+    return result;
   }
-  errno = 0;
-  if (std::fflush(file.get()) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-  // A row that did not reach the file whole is taken out again, so that the
-  // table never ends in half a row.
-  if (error != 0 && examined && ftruncate(fileno(file.get()), status.st_size) != 0) {
-    // The write error is what gets reported.
-  }
-  errno = 0;
-  if (std::fclose(file.release()) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-  if (error != 0) {
-    logMessage(kLogError, "Failed to write the tag data to the CSV file '%s' (%d)", csvPath.c_str(),
-               error);
-    return kCsvExportWriteFailed;
-  }
-  if (track.v2loaded) logMessage(kLogStatus, "Successfully exported the tag data");
-  return kCsvExportDone;
+  if (track.v2loaded) result.add(kLogStatus, "Successfully exported the tag data");
+  return result;
 }
 
 }  // namespace tagwr

@@ -1,28 +1,20 @@
 #include "exchange/picture_file.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 
+#include "exchange/export_file.h"
 #include "exchange/picture_type.h"
+#include "support/file.h"
 #include "support/file_info.h"
-#include "support/log.h"
 
 namespace tagwr {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-int lastError() { return errno != 0 ? errno : EIO; }
 
 // The extension written for a picture type, and the one also accepted at the
 // end of a target name.
@@ -75,96 +67,92 @@ std::string outputName(const std::string& target, bool targetIsFolder, const std
 
 enum class WriteResult { kWritten, kNotCreated, kIncomplete };
 
-WriteResult writePictureFile(const std::string& name, const PictureEntry& picture) {
-  errno = 0;
-  FilePtr file(std::fopen(name.c_str(), "wb+"));
-  if (file == nullptr) {
-    logMessage(kLogError, "Failed to write the tag image to the file '%s' (%d)", name.c_str(),
-               lastError());
+std::string writeFailedText(const std::string& name, int error) {
+  return "Failed to write the tag image to the file '" + name + "' (" + std::to_string(error) + ")";
+}
+
+WriteResult writePictureFile(const std::string& name, const PictureEntry& picture,
+                             ExchangeResult& result) {
+  ExportFile file;
+  if (!file.open(name, ExportFile::Mode::kReplace)) {
+    result.add(kLogError, writeFailedText(name, file.error()));
     return WriteResult::kNotCreated;
   }
-  // Unbuffered, so that the count fwrite returns is what reached the file.
-  std::setvbuf(file.get(), nullptr, _IONBF, 0);
   const auto size = static_cast<std::size_t>(picture.size > 0 ? picture.size : 0);
-  errno = 0;
-  const std::size_t written = size > 0 && picture.data != nullptr
-                                  ? std::fwrite(picture.data.get(), 1, size, file.get())
-                                  : 0;
-  bool ok = written == size;
+  const char* bytes = reinterpret_cast<const char*>(picture.data.get());
+  std::size_t written = 0;
+  bool ok = size == 0 || (bytes != nullptr && file.write(std::string_view(bytes, size), &written));
   if (!ok) {
-    logMessage(kLogError, "Failed to write the picture data to the file (%d) (wrote %d of %d)",
-               lastError(), static_cast<int>(written), static_cast<int>(size));
+    const int error = file.error() != 0 ? file.error() : EIO;
+    result.add(kLogError, "Failed to write the picture data to the file (" + std::to_string(error) +
+                              ") (wrote " + std::to_string(written) + " of " +
+                              std::to_string(size) + ")");
   }
-  errno = 0;
-  if (std::fclose(file.release()) != 0 && ok) {
-    logMessage(kLogError, "Failed to write the tag image to the file '%s' (%d)", name.c_str(),
-               lastError());
+  if (ok && !file.finish()) {
+    result.add(kLogError, writeFailedText(name, file.error()));
     ok = false;
   }
+  // A file left unfinished is removed by `file` when this export created it.
   return ok ? WriteResult::kWritten : WriteResult::kIncomplete;
 }
 
 }  // namespace
 
-bool loadPictureFile(ID3Tag& track, const std::string& path, std::FILE* out) {
-  errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (file == nullptr) {
-    std::fprintf(out, "Failed to open the picture '%s' (%d)\n", path.c_str(), errno);
-    return false;
+ExchangeResult loadPictureFile(ID3Tag& track, const std::string& path) {
+  ExchangeResult result;
+  auto fail = [&result](std::string text) {
+    result.code = kPictureLoadFailed;
+    result.add(kLogError, std::move(text));
+    return result;
+  };
+  auto dataFailed = [&fail](int error) {
+    return fail("Failed to read the picture data (" + std::to_string(error) + ")");
+  };
+  File file;
+  if (!file.open(path, O_RDONLY)) {
+    return fail("Failed to open the picture '" + path + "' (" + std::to_string(file.error()) + ")");
   }
-  struct stat status {};
-  const std::uint64_t size =
-      fstat(fileno(file.get()), &status) == 0 && status.st_size > 0 ? status.st_size : 0;
+  const std::int64_t fileSize = file.size();
+  const std::uint64_t size = fileSize > 0 ? static_cast<std::uint64_t>(fileSize) : 0;
   std::uint8_t head[4];
-  errno = 0;
-  if (std::fread(head, 1, sizeof head, file.get()) != sizeof head) {
-    std::fprintf(out, "Failed to read the picture type (%d)\n", errno);
-    return false;
+  if (file.read(head, sizeof head) != sizeof head) {
+    return fail("Failed to read the picture type (" + std::to_string(file.error()) + ")");
   }
   const ImageType type = detectImageType(head, sizeof head);
-  if (type == ImageType::kInvalid) {
-    std::fprintf(out, "Invalid image type detected for '%s'\n", path.c_str());
-    return false;
-  }
+  if (type == ImageType::kInvalid) return fail("Invalid image type detected for '" + path + "'");
   // A picture's size is a signed 32-bit count; a larger file cannot be one.
-  if (size > INT32_MAX) {
-    std::fprintf(out, "Failed to read the picture data (%d)\n", EFBIG);
-    return false;
-  }
+  if (size > INT32_MAX) return dataFailed(EFBIG);
   std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size > 0 ? size : 1]);
-  if (data == nullptr) {
-    std::fprintf(out, "Failed to read the picture data (%d)\n", ENOMEM);
-    return false;
-  }
-  std::rewind(file.get());
-  errno = 0;
-  const std::size_t got = std::fread(data.get(), 1, size, file.get());
-  if (got < size || size == 0) {
-    std::fprintf(out, "Failed to read the picture data (%d)\n", errno);
-    return false;
-  }
+  if (data == nullptr) return dataFailed(ENOMEM);
+  const std::size_t got = size > 0 ? file.readAt(data.get(), size, 0) : 0;
+  if (got < size || size == 0) return dataFailed(file.error());
   if (!track.addPicture(data.get(), static_cast<std::int32_t>(size), imageTypeName(type), false)) {
-    std::fprintf(out, "Failed to read the picture data (%d)\n", ENOMEM);
-    return false;
+    return dataFailed(ENOMEM);
   }
-  return true;
+  return result;
 }
 
-int exportPictures(const ID3Tag& track, const std::string& target, bool all) {
+ExchangeResult exportPictures(const ID3Tag& track, const std::string& target, bool all) {
+  ExchangeResult result;
   const int count = all ? track.pictureCount() : std::min(track.pictureCount(), 1);
   const bool targetIsFolder = isDirectory(target);
   const Extension* previous = nullptr;
-  int result = kPictureExportDone;
   for (int i = 0; i < count; ++i) {
     const PictureEntry* picture = track.picture(i);
-    if (picture == nullptr) return kPictureExportMissingEntry;
+    if (picture == nullptr) {
+      result.code = kPictureExportMissingEntry;
+      return result;
+    }
     const Extension* extension = extensionFor(picture->format);
     if (extension == nullptr) {
-      if (picture->format[0] == 'u') return kPictureExportUnsupported;
+      if (picture->format[0] == 'u') {
+        result.code = kPictureExportUnsupported;
+        return result;
+      }
       if (previous == nullptr) {
-        logMessage(kLogError, "Unsupported image to export");
-        return kPictureExportUnsupported;
+        result.code = kPictureExportUnsupported;
+        result.add(kLogError, "Unsupported image to export");
+        return result;
       }
       extension = previous;
     }
@@ -173,9 +161,12 @@ int exportPictures(const ID3Tag& track, const std::string& target, bool all) {
     const std::string name = outputName(target, targetIsFolder, number, *extension);
     // A file that cannot be created ends the export; one that was created
     // but not written whole lets the export go on and is reported at the end.
-    const WriteResult written = writePictureFile(name, *picture);
-    if (written == WriteResult::kNotCreated) return kPictureExportCreateFailed;
-    if (written == WriteResult::kIncomplete) result = kPictureExportCreateFailed;
+    const WriteResult written = writePictureFile(name, *picture, result);
+    if (written == WriteResult::kNotCreated) {
+      result.code = kPictureExportCreateFailed;
+      return result;
+    }
+    if (written == WriteResult::kIncomplete) result.code = kPictureExportCreateFailed;
   }
   return result;
 }

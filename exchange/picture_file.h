@@ -2,22 +2,32 @@
 // track's picture list, and writing a track's pictures to image files named
 // after a target (a file name or a folder). The image type always comes from
 // the first bytes of the data, never from a file name.
+//
+// Neither operation prints or logs: their messages come back in the result.
+// Threading: a track is used by one thread at a time; image files are
+// read and written through File (support/file.h).
 #pragma once
 
-#include <cstdio>
 #include <string>
 
+#include "exchange/exchange_result.h"
 #include "tag/id3_tag.h"
 
 namespace tagwr {
 
+enum PictureLoadResult : int {
+  kPictureLoadDone = 0,    // the picture was added
+  kPictureLoadFailed = 1,  // see the message
+};
+
 // Reads the whole image file at `path` and appends it to the picture list of
 // `track`, with the type word its magic bytes give (JPEG, GIF, big-endian
-// TIFF or PNG; see picture_type.h). Returns true when the picture was added.
-// Messages go to `out`: "Failed to open the picture '%s' (%d)", "Failed to
-// read the picture type (%d)", "Invalid image type detected for '%s'",
-// "Failed to read the picture data (%d)", with the system error number.
-bool loadPictureFile(ID3Tag& track, const std::string& path, std::FILE* out = stdout);
+// TIFF or PNG; see picture_type.h). On failure the code is
+// kPictureLoadFailed with one error: "Failed to open the picture '%s' (%d)",
+// "Failed to read the picture type (%d)", "Invalid image type detected for
+// '%s'" or "Failed to read the picture data (%d)", with the system error
+// number. (The tool prints these on standard output.)
+ExchangeResult loadPictureFile(ID3Tag& track, const std::string& path);
 
 enum PictureExportResult : int {
   kPictureExportDone = 0,           // written, or the track has no pictures
@@ -39,7 +49,11 @@ enum PictureExportResult : int {
 // The extension comes from the first letter of the picture's format word; a
 // picture of another type ends the export with kPictureExportUnsupported
 // when it is the first, and otherwise takes the previous picture's
-// extension. Existing files are replaced.
-int exportPictures(const ID3Tag& track, const std::string& target, bool all);
+// extension. Existing files are replaced. The code is one of
+// PictureExportResult, with the errors "Unsupported image to export",
+// "Failed to write the tag image to the file '%s' (%d)" and "Failed to write
+// the picture data to the file (%d) (wrote %d of %d)". An image file this
+// export created and could not write whole is removed again.
+ExchangeResult exportPictures(const ID3Tag& track, const std::string& target, bool all);
 
 }  // namespace tagwr

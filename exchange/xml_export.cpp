@@ -1,58 +1,20 @@
 #include "exchange/xml_export.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
 
 #include "exchange/base64.h"
+#include "exchange/export_file.h"
 #include "exchange/value_text.h"
 #include "exchange/xml_text.h"
-#include "support/log.h"
 #include "support/path.h"
 
 namespace tagwr {
 namespace {
 
 constexpr std::size_t kBase64LineLength = 128;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// Writes to the XML file and remembers the first system error.
-class XmlOutput {
- public:
-  explicit XmlOutput(std::FILE* file) : file_(file) {}
-
-  // False when not every byte was written.
-  bool put(std::string_view text) {
-    if (text.empty()) return true;
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
-    lastError_ = errno != 0 ? errno : EIO;
-    if (error_ == 0) error_ = lastError_;
-    return false;
-  }
-  // Flushes and closes; false (with error() set) when that fails.
-  bool close(FilePtr owner) {
-    std::FILE* file = owner.release();
-    errno = 0;
-    if (std::fclose(file) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
-    return error_ == 0;
-  }
-  int error() const { return error_; }
-  int lastError() const { return lastError_; }
-
- private:
-  std::FILE* file_;
-  int error_ = 0;
-  int lastError_ = 0;
-};
 
 enum class Kind { kString, kMultiLine, kBool, kLong };
 
@@ -139,74 +101,80 @@ std::string v2Values(const TagData& t, int version) {
 // Writes one picture element. The encoder gets a buffer of twice the
 // picture's size, which is too small only for pictures of 1, 2 or 4 bytes;
 // such a picture is left out.
-void writePicture(XmlOutput& out, const PictureEntry& picture) {
+void writePicture(ExportFile& out, const PictureEntry& picture, ExchangeResult& result) {
   const auto size = static_cast<std::size_t>(picture.size);
   const std::size_t room = size * 2;
   std::unique_ptr<char[]> encoded(new (std::nothrow) char[room]);
   const std::size_t length =
       encoded != nullptr ? base64Encode(encoded.get(), room, picture.data.get(), size) : 0;
   if (length == 0) {
-    logMessage(kLogStatus, "Failed to create the XML image base 64");
+    result.add(kLogStatus, "Failed to create the XML image base 64");
     return;
   }
   std::string head = "\t\t<picture content-encoding=\"base64\" content-type=\"image/";
   head += xmlAttributeText(latin1Text(picture.format, sizeof picture.format));
   head += "\" size=\"" + std::to_string(size) + "\">\n";
-  out.put(head);
+  out.write(head);
   std::string line;
   for (std::size_t at = 0; at < length; at += kBase64LineLength) {
     line.assign("\t\t\t");
     line.append(encoded.get() + at, std::min(kBase64LineLength, length - at));
     line += '\n';
-    if (!out.put(line)) {
-      logMessage(kLogError, "Failed to write the picture data to the XML file (%d)",
-                 out.lastError());
+    if (!out.write(line)) {
+      result.add(kLogError, "Failed to write the picture data to the XML file (" +
+                                std::to_string(out.lastError()) + ")");
     }
   }
-  out.put("\t\t</picture>\n");
+  out.write("\t\t</picture>\n");
+}
+
+std::string writeFailedText(const std::string& xmlPath, int error) {
+  return "Failed to write the tag data to the XML file '" + xmlPath + "' (" +
+         std::to_string(error) + ")";
 }
 
 }  // namespace
 
-int exportXml(const ID3Tag& track, const std::string& xmlPath, int version, bool includeImages) {
-  errno = 0;
-  FilePtr file(std::fopen(xmlPath.c_str(), "wb+"));
-  if (file == nullptr) {
-    logMessage(kLogError, "Failed to write the tag data to the XML file '%s' (%d)", xmlPath.c_str(),
-               errno);
-    return kXmlExportWriteFailed;
+ExchangeResult exportXml(const ID3Tag& track, const std::string& xmlPath, int version,
+                         bool includeImages) {
+  ExchangeResult result;
+  ExportFile out;
+  if (!out.open(xmlPath, ExportFile::Mode::kReplace)) {
+    result.code = kXmlExportWriteFailed;
+    result.add(kLogError, writeFailedText(xmlPath, out.error()));
+    return result;
   }
-  XmlOutput out(file.get());
   const std::string v1 = v1Block(track.v1data);
-  out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  out.put("<!-- Created by Tagwright version 1.27.46 -->\n");
+  out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  out.write("<!-- Created by Tagwright version 1.27.46 -->\n");
   const char* trackPath = track.path != nullptr ? track.path.get() : "";
   if (!track.v2loaded) {
-    logMessage(kLogError, "No tag information was found to export to the XML file '%s'", trackPath);
+    result.add(kLogError, std::string("No tag information was found to export to the XML file '") +
+                              trackPath + "'");
   } else {
-    out.put("<tag version=\"" + std::to_string(version) + ".0\">\n");
-    out.put("\t<file name=\"" + xmlAttributeText(pathFileName(trackPath)) + "\" path=\"" +
-            xmlAttributeText(pathDirectory(trackPath)) + "\" />\n");
-    out.put(v1);
-    out.put("\t<id3 version=\"2\">\n");
-    out.put(v2Values(track.tagdata, version));
+    out.write("<tag version=\"" + std::to_string(version) + ".0\">\n");
+    out.write("\t<file name=\"" + xmlAttributeText(pathFileName(trackPath)) + "\" path=\"" +
+              xmlAttributeText(pathDirectory(trackPath)) + "\" />\n");
+    out.write(v1);
+    out.write("\t<id3 version=\"2\">\n");
+    out.write(v2Values(track.tagdata, version));
     if (includeImages) {
       for (int i = 0; i < track.pictureCount(); ++i) {
         const PictureEntry* picture = track.picture(i);
         if (picture == nullptr || picture->data == nullptr || picture->size <= 0) continue;
-        writePicture(out, *picture);
+        writePicture(out, *picture, result);
       }
     }
-    out.put("\t</id3>\n");
-    out.put("</tag>\n");
+    out.write("\t</id3>\n");
+    out.write("</tag>\n");
   }
-  if (!out.close(std::move(file))) {
-    logMessage(kLogError, "Failed to write the tag data to the XML file '%s' (%d)", xmlPath.c_str(),
-               out.error());
-    return kXmlExportWriteFailed;
+  if (!out.finish()) {
+    result.code = kXmlExportWriteFailed;
+    result.add(kLogError, writeFailedText(xmlPath, out.error()));
+    return result;
   }
-  if (track.v2loaded) logMessage(kLogStatus, "Successfully exported the tag data");
-  return kXmlExportDone;
+  if (track.v2loaded) result.add(kLogStatus, "Successfully exported the tag data");
+  return result;
 }
 
 }  // namespace tagwr

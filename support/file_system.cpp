@@ -49,6 +49,7 @@ class RealFileSystem final : public FileSystem {
 };
 
 std::atomic<FileSystem*> installed{nullptr};
+thread_local FileSystem* installedForThread = nullptr;
 
 }  // namespace
 
@@ -58,9 +59,16 @@ FileSystem& realFileSystem() {
 }
 
 FileSystem& fileSystem() {
+  if (installedForThread != nullptr) return *installedForThread;
   FileSystem* replacement = installed.load(std::memory_order_acquire);
   return replacement != nullptr ? *replacement : realFileSystem();
 }
+
+ThreadFileSystem::ThreadFileSystem(FileSystem& replacement) : previous_(installedForThread) {
+  installedForThread = &replacement;
+}
+
+ThreadFileSystem::~ThreadFileSystem() { installedForThread = previous_; }
 
 ScopedFileSystem::ScopedFileSystem(FileSystem& replacement)
     : previous_(installed.exchange(&replacement, std::memory_order_acq_rel)) {}

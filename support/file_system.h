@@ -1,7 +1,12 @@
 // The system calls through which the file utilities and the save paths of the
 // engine touch the disk. Production code uses the real calls; tests install a
-// replacement (see support/fault_file_system.h) that fails a chosen call, so
-// that every step of a save can be made to fail in turn.
+// replacement (see tests/testing/fault_file_system.h) that fails a chosen
+// call, so that every step of a save can be made to fail in turn.
+//
+// A replacement is installed either for the calling thread alone
+// (ThreadFileSystem: one save on one thread fails while other threads keep
+// the real calls) or for the whole process (ScopedFileSystem). The thread's
+// own replacement wins.
 //
 // Every function follows the POSIX convention of the call it stands for: -1
 // (or a negative count) with errno set on failure.
@@ -46,11 +51,28 @@ class FileSystem {
 // The plain system calls.
 FileSystem& realFileSystem();
 
-// The file system in use: the one a ScopedFileSystem installed, else the
-// real one. Safe to call from any thread.
+// The file system in use on the calling thread: the one a ThreadFileSystem
+// installed on this thread, else the one a ScopedFileSystem installed, else
+// the real one. Safe to call from any thread.
 FileSystem& fileSystem();
 
-// Installs a replacement for its own lifetime and restores the previous one.
+// Installs a replacement for the calling thread for its own lifetime and
+// restores the previous one. Create and destroy it on the same thread; the
+// replacement is only used by that thread (it needs no locking of its own).
+class ThreadFileSystem {
+ public:
+  explicit ThreadFileSystem(FileSystem& replacement);
+  ~ThreadFileSystem();
+  ThreadFileSystem(const ThreadFileSystem&) = delete;
+  ThreadFileSystem& operator=(const ThreadFileSystem&) = delete;
+
+ private:
+  FileSystem* previous_;
+};
+
+// Installs a replacement for every thread for its own lifetime and restores
+// the previous one. The replacement must then be safe to call from every
+// thread that touches files meanwhile.
 class ScopedFileSystem {
  public:
   explicit ScopedFileSystem(FileSystem& replacement);

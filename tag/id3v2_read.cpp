@@ -342,6 +342,7 @@ bool ID3Tag::readV2(const std::uint8_t* buffer, std::size_t length, bool allowUn
   FrameWalker walker(*this, bytes, tagLength, unsynchronised && version >= kNewestMajorVersion,
                      allowUnicode);
   v2loaded = walker.walk(framesStart);
+  takeYearFromRecordTime(tagdata);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/genres.h"
+#include "tag/play_counter.h"
 
 namespace tagwr {
 namespace {
@@ -32,7 +33,7 @@ int frameEncoding(const FrameData& frame) { return frame.size > 0 ? frame.data[0
 
 }  // namespace
 
-void readCommentFrame(UnicodeText& field, const FrameData& frame, bool isComment,
+void readCommentFrame(const CommentFields& fields, const FrameData& frame, bool isComment,
                       bool allowUnicode) {
   if (frame.size < kLanguageEnd) return;
   const int encoding = frameEncoding(frame);
@@ -48,7 +49,21 @@ void readCommentFrame(UnicodeText& field, const FrameData& frame, bool isComment
     const FrameText descriptor{frame.data + kLanguageEnd, end - kLanguageEnd, encoding};
     if (decodeNarrow(descriptor, TextTarget::kAscii).starts_with("iTun")) return;
   }
-  field = decodeText(all.from(textStart), textConversion(allowUnicode));
+  fields.text = decodeText(all.from(textStart), textConversion(allowUnicode));
+  fields.description =
+      decodeText(FrameText{frame.data + kLanguageEnd, end - kLanguageEnd, encoding},
+                 textConversion(allowUnicode));
+  // Languages are three-letter codes; anything else (zero bytes, control
+  // characters) is not kept and the writer's default takes its place.
+  fields.language[0] = 0;
+  bool printable = true;
+  for (std::size_t i = 1; i < kLanguageEnd; ++i) {
+    printable = printable && frame.data[i] >= 32 && frame.data[i] <= 126;
+  }
+  if (printable) {
+    std::memcpy(fields.language, frame.data + 1, kLanguageEnd - 1);
+    fields.language[kLanguageEnd - 1] = 0;
+  }
 }
 
 void readUserTextFrame(TagData& tagdata, const FrameData& frame, bool allowUnicode) {
@@ -99,6 +114,10 @@ void readPopularityFrame(PopularityData& popularity, const FrameData& frame) {
   storeNarrow(popularity.email, decodeNarrow(FrameText{frame.data, emailSize, kEncodingLatin1},
                                              TextTarget::kEightBit));
   popularity.rate = end != kNoTerminator && end + 1 < frame.size ? frame.data[end + 1] : 0;
+  popularity.counter.reset();
+  if (end != kNoTerminator && end + 2 < frame.size) {
+    storeNarrow(popularity.counter, playCounterText(frame.data + end + 2, frame.size - (end + 2)));
+  }
 }
 
 void readGenreText(UnicodeText& genre, const FrameText& text, bool allowUnicode) {

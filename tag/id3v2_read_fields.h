@@ -11,14 +11,24 @@
 
 namespace tagwr {
 
+// Where a COMM or USLT frame goes: its text, its language (three
+// characters and a zero byte) and its descriptor.
+struct CommentFields {
+  UnicodeText& text;
+  char (&language)[4];
+  UnicodeText& description;
+};
+
 // COMM or USLT: encoding byte, 3-byte language, descriptor and its
-// terminator, then the text, which is stored in `field` with conversion T.
+// terminator, then the text, which is stored in `fields.text` with
+// conversion T; the descriptor (conversion T) and the language (when it is
+// three printable characters, else "") are kept beside it.
 // The frame is skipped when the descriptor has no terminator or, for UTF-16
 // with a byte-order mark (encoding 1), when the text has neither a mark nor
 // a single-byte character in little-endian order. With `isComment`, a
 // descriptor beginning with "iTun" (player data such as iTunNORM) skips the
 // frame too.
-void readCommentFrame(UnicodeText& field, const FrameData& frame, bool isComment,
+void readCommentFrame(const CommentFields& fields, const FrameData& frame, bool isComment,
                       bool allowUnicode);
 
 // TXXX: encoding byte, descriptor and terminator, value. Appends a
@@ -32,14 +42,15 @@ void readUserUrlFrame(OwnedText& url, const FrameData& frame);
 // APIC (MIME type) or PIC (3-character format, `shortForm`): appends the
 // image to `tagdata.picdata` when its MIME type and first bytes agree on one
 // of the formats "jpeg", "tiff", "png", "gif" or "bmp". Logs "Invalid
-// picture MIME %s" for an empty MIME type.
-void readPictureFrame(TagData& tagdata, const FrameData& frame, bool shortForm);
+// picture MIME %s" for an empty MIME type. The picture type and the
+// description (conversion T) are kept with the image.
+void readPictureFrame(TagData& tagdata, const FrameData& frame, bool shortForm, bool allowUnicode);
 
 // UFID: owner up to the first zero byte, then at most 64 bytes of data.
 void readUniqueIdFrame(UniqueFileID& uniqueid, const FrameData& frame);
 
-// POPM: e-mail address up to the first zero byte, then the rating byte. The
-// play counter is not read.
+// POPM: e-mail address up to the first zero byte, the rating byte, then the
+// play counter when the frame has one (kept as decimal text).
 void readPopularityFrame(PopularityData& popularity, const FrameData& frame);
 
 // TCON text into `genre`: "(RX)" and "(CR)" name Remix and Cover, "(n)" with

@@ -2,10 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/strings.h"
 #include "tag/fixed_text.h"
 #include "tag/id3v2_read_fields.h"
+#include "tag/text_values.h"
 
 namespace tagwr {
 namespace {
@@ -99,14 +101,22 @@ bool dispatch(const FrameData& frame, const FrameText& text, const FrameReadCont
     if (!matches(id, row.shortId, row.longId)) continue;
     UnicodeText& field = tagdata.*row.field;
     if (field.data != nullptr) return false;
-    field = decodeText(text, textConversion(allowUnicode));
+    field = decodeValues(text, textConversion(allowUnicode));
     return true;
   }
   for (const EightBitRow& row : kEightBitRows) {
     if (!matches(id, row.shortId, row.longId)) continue;
     OwnedText& field = tagdata.*row.field;
     if (field != nullptr) return false;
-    storeNarrow(field, decodeNarrow(text, TextTarget::kEightBit));
+    // Text frames may hold several values; URL frames and the CD
+    // identifier are read as one text.
+    if (id.starts_with('T')) {
+      const UnicodeText values = decodeValues(text, TextTarget::kEightBit);
+      storeNarrow(field,
+                  values.empty() ? std::string() : std::string(values.narrow(), values.length));
+    } else {
+      storeNarrow(field, decodeNarrow(text, TextTarget::kEightBit));
+    }
     return true;
   }
 
@@ -132,7 +142,7 @@ bool dispatch(const FrameData& frame, const FrameText& text, const FrameReadCont
     return true;
   }
   if (matches(id, "PIC", "APIC")) {
-    readPictureFrame(tagdata, frame, id == "PIC");
+    readPictureFrame(tagdata, frame, id == "PIC", allowUnicode);
     return true;
   }
   if (matches(id, "PCS", "PCST")) {
@@ -146,17 +156,29 @@ bool dispatch(const FrameData& frame, const FrameText& text, const FrameReadCont
   }
   if (matches(id, "TCO", "TCON")) {
     if (tagdata.genre.data != nullptr) return false;
-    readGenreText(tagdata.genre, text, allowUnicode);
+    // Each value of a version 2.4 genre list may be a name or a reference.
+    const std::vector<FrameText> values = frameValues(text);
+    if (values.size() <= 1) {
+      readGenreText(tagdata.genre, text, allowUnicode);
+      return true;
+    }
+    std::vector<UnicodeText> genres(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      readGenreText(genres[i], values[i], allowUnicode);
+    }
+    tagdata.genre = joinTexts(genres);
     return true;
   }
   if (matches(id, "COM", "COMM")) {
     if (tagdata.comment.data != nullptr) return false;
-    readCommentFrame(tagdata.comment, frame, true, allowUnicode);
+    readCommentFrame({tagdata.comment, tagdata.commentlanguage, tagdata.commentdescription}, frame,
+                     true, allowUnicode);
     return true;
   }
   if (matches(id, "ULT", "USLT")) {
     if (tagdata.lyrics.data != nullptr) return false;
-    readCommentFrame(tagdata.lyrics, frame, false, allowUnicode);
+    readCommentFrame({tagdata.lyrics, tagdata.lyricslanguage, tagdata.lyricsdescription}, frame,
+                     false, allowUnicode);
     return true;
   }
   if (matches(id, "WXX", "WXXX")) {
@@ -170,7 +192,10 @@ bool dispatch(const FrameData& frame, const FrameText& text, const FrameReadCont
     return true;
   }
   if (matches(id, "POP", "POPM")) {
-    if (tagdata.popularity.email != nullptr || tagdata.popularity.rate != 0) return false;
+    const PopularityData& popularity = tagdata.popularity;
+    if (popularity.email != nullptr || popularity.rate != 0 || popularity.counter != nullptr) {
+      return false;
+    }
     readPopularityFrame(tagdata.popularity, frame);
     return true;
   }
@@ -189,6 +214,16 @@ bool dispatch(const FrameData& frame, const FrameText& text, const FrameReadCont
 }
 
 }  // namespace
+
+void takeYearFromRecordTime(TagData& tagdata) {
+  if (tagdata.year[0] != 0 || tagdata.recordtime == nullptr) return;
+  const char* time = tagdata.recordtime.get();
+  constexpr std::size_t kYearChars = sizeof tagdata.year - 1;
+  for (std::size_t i = 0; i < kYearChars; ++i) {
+    if (time[i] < '0' || time[i] > '9') return;
+  }
+  copyToField(tagdata.year, std::string(time, kYearChars));
+}
 
 bool readFrameFields(const FrameData& frame, const FrameReadContext& context) {
   FrameText text{frame.data, frame.size, kEncodingLatin1};

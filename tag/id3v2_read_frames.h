@@ -29,4 +29,10 @@ struct FrameReadContext {
 // decides whether to keep the frame as it is.
 bool readFrameFields(const FrameData& frame, const FrameReadContext& context);
 
+// Version 2.4 has no TYER: its writers keep the year in TDRC only, and some
+// put TDRC into 2.3 tags too. When no TYER gave a year, the year is taken
+// from the record time when that begins with four digits. Runs once after
+// every frame was read; the record time stays as it is.
+void takeYearFromRecordTime(TagData& tagdata);
+
 }  // namespace tagwr

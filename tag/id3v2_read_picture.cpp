@@ -44,7 +44,7 @@ const char* pictureFormat(std::string_view mime, const std::uint8_t* image) {
 
 }  // namespace
 
-void readPictureFrame(TagData& tagdata, const FrameData& frame, bool shortForm) {
+void readPictureFrame(TagData& tagdata, const FrameData& frame, bool shortForm, bool allowUnicode) {
   if (frame.size == 0) return;
   const int encoding = frame.data[0];
   if (!acceptEncoding(encoding, frame.id)) return;
@@ -74,10 +74,13 @@ void readPictureFrame(TagData& tagdata, const FrameData& frame, bool shortForm) 
     if (mime.size() > kMaxMimeChars) mime.resize(kMaxMimeChars);
     pos = end + 1;
   }
-  ++pos;  // picture type, not kept
+  if (pos >= frame.size) return;
+  const std::uint8_t type = frame.data[pos];
+  ++pos;
   if (pos >= frame.size) return;
   const std::size_t end = findTerminator(frame.data, frame.size, pos, encoding);
   if (end == kNoTerminator) return;
+  const FrameText description{frame.data + pos, end - pos, encoding};
   const std::size_t imageStart = end + terminatorWidth(encoding);
   if (imageStart >= frame.size || frame.size - imageStart < kMinImageBytes) return;
   const std::size_t imageSize = frame.size - imageStart;
@@ -87,6 +90,8 @@ void readPictureFrame(TagData& tagdata, const FrameData& frame, bool shortForm) 
   auto entry =
       PictureEntry::make(frame.data + imageStart, static_cast<std::int32_t>(imageSize), format);
   if (entry == nullptr) return;
+  entry->type = type;
+  entry->description = decodeText(description, textConversion(allowUnicode));
   if (tagdata.picdata == nullptr) tagdata.picdata = std::make_unique<PicDataArray>();
   tagdata.picdata->append(std::move(entry));
 }

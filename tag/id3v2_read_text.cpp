@@ -1,6 +1,7 @@
 #include "tag/id3v2_read_text.h"
 
 #include "support/log.h"
+#include "tag/text_values.h"
 
 namespace tagwr {
 
@@ -22,6 +23,36 @@ UnicodeText decodeText(const FrameText& text, TextTarget target) {
   UnicodeText value;
   if (text.size > 0) setFromFrame(value, text.data, text.size, text.encoding, target);
   return value;
+}
+
+std::vector<FrameText> frameValues(const FrameText& text) {
+  std::vector<FrameText> values;
+  const std::size_t width = terminatorWidth(text.encoding);
+  int encoding = text.encoding;
+  std::size_t start = 0;
+  while (start < text.size) {
+    std::size_t end = findTerminator(text.data, text.size, start, text.encoding);
+    if (end == kNoTerminator) end = text.size;
+    FrameText value{text.data + start, end - start, encoding};
+    if (text.encoding == kEncodingUtf16 && value.size >= 2) {
+      const bool marked = (value.data[0] == 0xFF && value.data[1] == 0xFE) ||
+                          (value.data[0] == 0xFE && value.data[1] == 0xFF);
+      // A later value without a mark is in the order of the first.
+      if (values.empty() && marked && value.data[0] == 0xFE) encoding = kEncodingUtf16BE;
+      if (marked) value.encoding = kEncodingUtf16;
+    }
+    if (value.size > 0) values.push_back(value);
+    start = end + width;
+  }
+  return values;
+}
+
+UnicodeText decodeValues(const FrameText& text, TextTarget target) {
+  const std::vector<FrameText> parts = frameValues(text);
+  if (parts.size() <= 1) return decodeText(text, target);
+  std::vector<UnicodeText> decoded;
+  for (const FrameText& part : parts) decoded.push_back(decodeText(part, target));
+  return joinTexts(decoded);
 }
 
 std::string decodeNarrow(const FrameText& text, TextTarget target) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/unicode_text.h"
 #include "tag/tag_data.h"
@@ -58,6 +59,16 @@ inline TextTarget textConversion(bool allowUnicode) {
 
 // The text decoded with `target`; absent when it is empty.
 UnicodeText decodeText(const FrameText& text, TextTarget target);
+
+// The values of a text frame: the text split at its terminators (zero
+// characters), empty values left out. A UTF-16 value after the first that
+// has no byte-order mark of its own keeps the byte order of the first.
+std::vector<FrameText> frameValues(const FrameText& text);
+
+// The values of the text decoded with `target` and joined with the value
+// separator of tag/text_values.h; absent when there is none. A text with one
+// value reads as decodeText does.
+UnicodeText decodeValues(const FrameText& text, TextTarget target);
 
 // The text reduced to 8-bit (TextTarget::kEightBit or kAscii) as a string.
 std::string decodeNarrow(const FrameText& text, TextTarget target);

@@ -10,6 +10,7 @@
 #include "support/file.h"
 #include "support/format.h"
 #include "support/log.h"
+#include "support/strings.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v2_write_frames.h"
 
@@ -19,8 +20,6 @@ namespace {
 bool hasText(const OwnedText& text) { return text != nullptr && text[0] != 0; }
 
 bool hasTimestamp(const OwnedText& text) { return !timestampDisplay(text.get()).empty(); }
-
-std::string errorText(int error) { return std::strerror(error); }
 
 }  // namespace
 
@@ -68,7 +67,7 @@ std::uint32_t ID3Tag::writeV2(File& file, int version, bool trim, int replaceMod
   writeSynchsafe32(sizeBytes, static_cast<std::uint32_t>(size));
   if (file.seek(start + 6) < 0 || !file.writeAll(sizeBytes, sizeof sizeBytes)) {
     logMessage(kLogError, "Failed to write the syncsafe size %u (error: %s)",
-               static_cast<unsigned>(size), errorText(file.error()).c_str());
+               static_cast<unsigned>(size), systemErrorText(file.error()).c_str());
     return 0;
   }
   const std::int64_t end = start + static_cast<std::int64_t>(kV2HeaderSize + size);

@@ -1,5 +1,6 @@
 #include "tag/id3v2_write_frames.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -9,7 +10,9 @@
 #include "support/genres.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
+#include "tag/play_counter.h"
 #include "tag/tag_data.h"
+#include "tag/text_values.h"
 
 namespace tagwr {
 namespace {
@@ -132,23 +135,48 @@ FrameBytes narrowPayload(const std::string& text) {
   return payload;
 }
 
-// COMM and USLT: language "eng", an empty description, then the text.
-FrameBytes commentPayload(const PlainText& text, int version) {
+// Widens an ISO-8859-1 text in place (without loss) so that it can share a
+// UTF-16 frame with a wide one.
+void widen(PlainText& text) {
+  if (text.wide) return;
+  for (unsigned char c : text.narrow) text.units.push_back(c);
+  text.wide = true;
+}
+
+// The language a COMM or USLT frame carries: the one read with it when it
+// is three printable characters, else "eng".
+std::string_view commentLanguage(const char* language) {
+  if (language == nullptr || strnlen(language, 4) != 3) return kLanguage;
+  for (int i = 0; i < 3; ++i) {
+    if (language[i] < 32 || language[i] > 126) return kLanguage;
+  }
+  return std::string_view(language, 3);
+}
+
+// COMM and USLT: language, descriptor, then the text. When either the
+// descriptor or the text is UTF-16 both are written as UTF-16.
+FrameBytes commentPayload(const PlainText& text, const char* language,
+                          const UnicodeText& description, int version) {
+  PlainText body = text;
+  PlainText descriptor = plainText(description, false);
   FrameBytes payload;
-  if (text.wide) {
+  if (body.wide || descriptor.wide) {
+    widen(body);
+    widen(descriptor);
     payload.push_back(kEncodingUtf16);
-    append(payload, kLanguage);
-    appendWide(payload, {}, true);
-    appendWide(payload, text.units, true);
+    append(payload, commentLanguage(language));
+    appendWide(payload, descriptor.units, true);
+    appendWide(payload, body.units, true);
     // Version 3 readers take the text to the end of the frame and ignore the
     // extra zero unit; from version 4 on a zero unit separates values, and it
     // would read as a second, empty comment.
     if (version < 4) appendZeros(payload, 2);
   } else {
     payload.push_back(kEncodingLatin1);
-    append(payload, kLanguage);
+    append(payload, commentLanguage(language));
+    append(payload, descriptor.narrow);
     payload.push_back(0);
-    append(payload, text.narrow);
+    append(payload, body.narrow);
   }
   return payload;
 }
@@ -161,12 +189,8 @@ FrameBytes userTextPayload(const UserTextEntry& entry) {
   PlainText value = plainText(entry.value, false);
   FrameBytes payload;
   if (description.wide || value.wide) {
-    for (PlainText* side : {&description, &value}) {
-      if (!side->wide) {
-        for (unsigned char c : side->narrow) side->units.push_back(c);
-        side->wide = true;
-      }
-    }
+    widen(description);
+    widen(value);
     payload.push_back(kEncodingUtf16);
     appendWide(payload, description.units, true);
     appendWide(payload, value.units, true);
@@ -179,13 +203,87 @@ FrameBytes userTextPayload(const UserTextEntry& entry) {
   return payload;
 }
 
-// TCON: a standard genre name held as 8-bit text also carries its number,
-// "(17)Rock", which readers that know only the numbers understand.
-FrameBytes genrePayload(const PlainText& genre) {
-  if (genre.wide) return textPayload(genre);
+// The values of a joined text (see tag/text_values.h), each of the text's
+// kind; one value for a text without the separator.
+std::vector<PlainText> valuesOf(const PlainText& text) {
+  std::vector<PlainText> values;
+  if (text.wide) {
+    for (std::u16string& units : splitValues(text.units)) {
+      values.push_back(PlainText{true, {}, std::move(units)});
+    }
+  } else {
+    for (std::string& chars : splitValues(text.narrow)) {
+      values.push_back(PlainText{false, std::move(chars), {}});
+    }
+  }
+  return values;
+}
+
+// Version 2.3 keeps several values in one text joined by "/".
+PlainText joinedForVersion3(const std::vector<PlainText>& values) {
+  PlainText joined;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    joined.wide = joined.wide || values[i].wide;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    PlainText value = values[i];
+    if (joined.wide) widen(value);
+    if (i > 0) {
+      joined.narrow += kVersion3Separator;
+      joined.units += u'/';
+    }
+    joined.narrow += value.narrow;
+    joined.units += value.units;
+  }
+  return joined;
+}
+
+// Version 2.4 text frames with several values: each value ends in a zero
+// character (the last one may leave it out), and each UTF-16 value carries
+// its own byte-order mark.
+FrameBytes valueListPayload(std::vector<PlainText> values) {
+  bool wide = false;
+  for (const PlainText& value : values) wide = wide || value.wide;
+  FrameBytes payload;
+  payload.push_back(wide ? kEncodingUtf16 : kEncodingLatin1);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (wide) {
+      widen(values[i]);
+      appendWide(payload, values[i].units, true);
+    } else {
+      if (i > 0) payload.push_back(0);
+      append(payload, values[i].narrow);
+    }
+  }
+  return payload;
+}
+
+// A text frame of `version` for a text that may hold several values.
+FrameBytes textValuesPayload(const PlainText& text, int version) {
+  const std::vector<PlainText> values = valuesOf(text);
+  if (values.size() <= 1) return textPayload(values.empty() ? text : values[0]);
+  if (version < 4) return textPayload(joinedForVersion3(values));
+  return valueListPayload(values);
+}
+
+// A genre name held as 8-bit text that is one of the standard names also
+// carries its number, "(17)Rock", which readers that know only the numbers
+// understand.
+PlainText genreText(const PlainText& genre) {
+  if (genre.wide) return genre;
   const int index = genreIndex(genre.narrow.c_str(), false);
-  if (index < 0) return textPayload(genre);
-  return narrowPayload("(" + std::to_string(index) + ")" + genre.narrow);
+  if (index < 0) return genre;
+  return PlainText{false, "(" + std::to_string(index) + ")" + genre.narrow, {}};
+}
+
+// TCON: version 2.4 lists several genres value by value, each with its
+// number when it has one; version 2.3 joins them with "/".
+FrameBytes genrePayload(const PlainText& genre, int version) {
+  std::vector<PlainText> values = valuesOf(genre);
+  if (values.size() <= 1) return textPayload(genreText(values.empty() ? genre : values[0]));
+  if (version < 4) return textPayload(joinedForVersion3(values));
+  for (PlainText& value : values) value = genreText(value);
+  return valueListPayload(values);
 }
 
 class FrameList {
@@ -212,7 +310,12 @@ class FrameList {
 
   void addText(const char* id, const UnicodeText& text, bool trim) {
     const PlainText plain = plainText(text, trim);
-    if (!plain.empty()) add(id, textPayload(plain));
+    if (!plain.empty()) add(id, textValuesPayload(plain, version_));
+  }
+
+  // An 8-bit text frame whose text may hold several values.
+  void addNarrowValues(const char* id, const std::string& text) {
+    if (!text.empty()) add(id, textValuesPayload(PlainText{false, text, {}}, version_));
   }
 
   void addNarrow(const char* id, const std::string& text) {
@@ -235,14 +338,29 @@ std::size_t v2PaddingFor(std::uint64_t framesSize) {
   return padding;
 }
 
-std::string yearForVersion(const TagData& data, int version, bool trim) {
-  std::string year = plainNarrow(data.year, kYearChars, trim);
-  if (!year.empty() || version >= 4 || data.recordtime == nullptr) return year;
+namespace {
+
+// The leading 4-digit year of the record time; "" when it has none.
+std::string recordTimeYear(const TagData& data) {
+  if (data.recordtime == nullptr) return {};
   const char* time = data.recordtime.get();
   for (std::size_t i = 0; i < kYearChars; ++i) {
     if (time[i] < '0' || time[i] > '9') return {};
   }
   return std::string(time, kYearChars);
+}
+
+}  // namespace
+
+std::string yearForVersion(const TagData& data, int version, bool trim) {
+  std::string year = plainNarrow(data.year, kYearChars, trim);
+  if (!year.empty() || version >= 4) return year;
+  return recordTimeYear(data);
+}
+
+std::string yearAsRead(const TagData& data) {
+  std::string year = plainNarrow(data.year, kYearChars, false);
+  return year.empty() ? recordTimeYear(data) : year;
 }
 
 bool isWritableFrameId(const char* id) {
@@ -265,15 +383,15 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
   out.addText("TALB", d.album, trim);
   out.addNarrow("TYER", yearForVersion(d, version, trim));
   if (const PlainText genre = plainText(d.genre, trim); !genre.empty()) {
-    out.add("TCON", genrePayload(genre));
+    out.add("TCON", genrePayload(genre, version));
   }
   if (const PlainText comment = plainText(d.comment, false); !comment.empty()) {
-    out.add("COMM", commentPayload(comment, version));
+    out.add("COMM", commentPayload(comment, d.commentlanguage, d.commentdescription, version));
   }
   out.addText("TCOM", d.composer, trim);
   out.addText("TCOP", d.copyright, trim);
   out.addText("TOPE", d.origArtist, trim);
-  out.addNarrow("TENC", plainNarrow(d.encodedBy.get(), kNoLimit, trim));
+  out.addNarrowValues("TENC", plainNarrow(d.encodedBy.get(), kNoLimit, trim));
   if (d.url != nullptr && d.url[0] != 0) {
     FrameBytes payload{kEncodingLatin1, 0};
     append(payload, d.url.get());
@@ -288,20 +406,32 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
   out.addText("TIT3", d.subtitle, trim);
   out.addText("TSSE", d.encsettings, trim);
   out.addNarrow("TPOS", pairText(d.set, d.sets, tag.writetotalonly));
-  out.addNarrow("TSRC", plainNarrow(d.isrc.get(), kNoLimit, trim));
-  out.addNarrow("TBPM", plainNarrow(d.bpm.get(), kNoLimit, trim));
-  out.addNarrow("TKEY", plainNarrow(d.initialkey.get(), kNoLimit, trim));
+  out.addNarrowValues("TSRC", plainNarrow(d.isrc.get(), kNoLimit, trim));
+  out.addNarrowValues("TBPM", plainNarrow(d.bpm.get(), kNoLimit, trim));
+  out.addNarrowValues("TKEY", plainNarrow(d.initialkey.get(), kNoLimit, trim));
   if (d.artisturl != nullptr && d.artisturl[0] != 0) {
     FrameBytes payload;
     append(payload, d.artisturl.get());
     out.add("WOAR", payload);
   }
-  if (d.popularity.rate != 0) out.add("POPM", FrameBytes{0, d.popularity.rate});
-  if (d.uniqueid.owner != nullptr && d.uniqueid.datasize > 0) {
+  // The e-mail names whose rating this is and the counter counts plays: a
+  // rating set by the user changes neither, and a play count outlives a
+  // cleared rating.
+  if (const FrameBytes counter = playCounterBytes(d.popularity.counter.get());
+      d.popularity.rate != 0 || !counter.empty()) {
+    FrameBytes payload;
+    if (d.popularity.email != nullptr) append(payload, d.popularity.email.get());
+    payload.push_back(0);
+    payload.push_back(d.popularity.rate);
+    payload.insert(payload.end(), counter.begin(), counter.end());
+    out.add("POPM", payload);
+  }
+  // An identifier may be empty: the owner alone is still worth keeping.
+  if (d.uniqueid.owner != nullptr && d.uniqueid.owner[0] != 0) {
     FrameBytes payload;
     append(payload, d.uniqueid.owner.get());
     payload.push_back(0);
-    const std::int32_t count = d.uniqueid.datasize > 64 ? 64 : d.uniqueid.datasize;
+    const std::int32_t count = std::clamp(d.uniqueid.datasize, 0, 64);
     payload.insert(payload.end(), d.uniqueid.data, d.uniqueid.data + count);
     out.add("UFID", payload);
   }
@@ -313,8 +443,8 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
   if (version >= 4) {
     out.addNarrow("TDRL", plainNarrow(d.releasetime.get(), kNoLimit, trim));
     out.addNarrow("TDRC", plainNarrow(d.recordtime.get(), kNoLimit, trim));
-    out.addNarrow("TPRO", plainNarrow(d.producednotice.get(), kNoLimit, trim));
-    out.addNarrow("TMOO", plainNarrow(d.mood.get(), kNoLimit, trim));
+    out.addNarrowValues("TPRO", plainNarrow(d.producednotice.get(), kNoLimit, trim));
+    out.addNarrowValues("TMOO", plainNarrow(d.mood.get(), kNoLimit, trim));
   }
   if (d.podcast) out.add("PCST", FrameBytes(4, 0));
   out.addText("TGID", d.podcastid, trim);
@@ -323,7 +453,7 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
   }
   out.addText("TDES", d.podcastdesc, trim);
   if (d.advisory != 0) out.addNarrow("TRTG", d.advisory == 1 ? "1" : "2");
-  out.addNarrow("TSWC", plainNarrow(d.iswc.get(), kNoLimit, false));
+  out.addNarrowValues("TSWC", plainNarrow(d.iswc.get(), kNoLimit, false));
   if (withLists && d.usertext != nullptr) {
     for (std::int32_t i = 0; i < d.usertext->count; ++i) {
       const UserTextEntry* entry = d.usertext->at(i);
@@ -332,7 +462,7 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
     }
   }
   if (const PlainText lyrics = plainText(d.lyrics, false); !lyrics.empty()) {
-    out.add("USLT", commentPayload(lyrics, version));
+    out.add("USLT", commentPayload(lyrics, d.lyricslanguage, d.lyricsdescription, version));
   }
   if (withLists && d.privdata != nullptr) {
     for (std::int32_t i = 0; i < d.privdata->count; ++i) {
@@ -352,11 +482,18 @@ std::vector<FrameBytes> renderV2Frames(const ID3Tag& tag, int version, bool trim
       if (picture == nullptr || picture->data == nullptr || picture->size <= 0) continue;
       std::string mime = "image/" + std::string(picture->format, strnlen(picture->format, 4));
       if (mime.size() > kMimeChars) mime.resize(kMimeChars);
-      FrameBytes payload{kEncodingLatin1};
+      const PlainText description = plainText(picture->description, false);
+      FrameBytes payload{description.wide ? std::uint8_t{kEncodingUtf16}
+                                          : std::uint8_t{kEncodingLatin1}};
       append(payload, mime);
       payload.push_back(0);
-      payload.push_back(0);  // picture type "Other"
-      payload.push_back(0);  // empty description
+      payload.push_back(picture->type);
+      if (description.wide) {
+        appendWide(payload, description.units, true);
+      } else {
+        append(payload, description.narrow);
+        payload.push_back(0);
+      }
       payload.insert(payload.end(), picture->data.get(), picture->data.get() + picture->size);
       out.add("APIC", payload);
     }

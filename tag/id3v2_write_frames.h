@@ -1,8 +1,12 @@
 // Rendering the frames of an ID3v2.3 or ID3v2.4 tag from a track's TagData:
 // the fixed frame order, every payload form, trimming, the replace modes and
-// the frames only version 4 can hold. Each frame comes out whole (header and
-// payload) so that the writer can put it on disk with one call. Nothing here
-// touches a file.
+// the frames only version 4 can hold. What was read with a value is written
+// back with it: picture types and descriptions, comment and lyrics languages
+// and descriptors, the popularimeter's e-mail and play counter, and every
+// value of a text frame (split for version 4, joined with "/" for version 3,
+// see tag/text_values.h). Each frame comes out whole (header and payload) so
+// that the writer can put it on disk with one call. Nothing here touches a
+// file.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +42,11 @@ std::size_t v2PaddingFor(std::uint64_t framesSize);
 // with `trim`); in version 3, when that is empty, the leading 4-digit year of
 // the record time, since TDRC itself is not written there. "" when none.
 std::string yearForVersion(const TagData& data, int version, bool trim);
+
+// The year a tag written from `data` in either version gives back: `year`,
+// or when that is empty the leading 4-digit year of the record time, which
+// version 3 writes as TYER and the reader takes from TDRC in version 4.
+std::string yearAsRead(const TagData& data);
 
 // True when `id` is a 4-character frame identifier of capital letters and
 // digits, the only form a frame header can carry.

@@ -13,6 +13,7 @@
 #include "support/file.h"
 #include "support/file_dates.h"
 #include "support/log.h"
+#include "support/strings.h"
 #include "support/temp_file.h"
 #include "tag/aiff_write.h"
 #include "tag/field_ids.h"
@@ -23,8 +24,6 @@ namespace tagwr {
 namespace {
 
 constexpr int kQuickScan = 2;
-
-const char* errorText(int error) { return std::strerror(error); }
 
 int failedSave(int code) {
   logMessage(kLogError, "An error occurred saving the version 2 tag data.");
@@ -83,14 +82,14 @@ int ID3Tag::saveV2(bool trash, int version, bool keepDates, bool trim, int repla
   File source;
   if (!source.open(trackPath, O_RDONLY)) {
     logMessage(kLogError, "Failed to open the source for read only (error: %s)",
-               errorText(source.error()));
+               systemErrorText(source.error()).c_str());
     return failedSave(kSaveSourceNotOpened);
   }
   TempFile output = TempFile::createBeside(target);
   if (!output.isOpen()) {
     const std::string name = toOutput ? target : target + ".t0";
     logMessage(kLogError, "Failed to open the output file '%s' (error: %s)", name.c_str(),
-               errorText(output.error()));
+               systemErrorText(output.error()).c_str());
     return failedSave(kSaveOutputNotOpened);
   }
   const std::string shownOutput = toOutput ? target : output.path();
@@ -172,14 +171,14 @@ int ID3Tag::removeV2(bool trash, bool keepDates, const char* filePath) {
   if (!source.open(trackPath, O_RDONLY)) {
     logMessage(kLogError,
                "Failed to open the file '%s' for reading to remove the version 2 tag (error: %s)",
-               trackPath.c_str(), errorText(source.error()));
+               trackPath.c_str(), systemErrorText(source.error()).c_str());
     return failedRemoval(kSaveSourceNotOpened);
   }
   TempFile output = TempFile::createBeside(target);
   if (!output.isOpen()) {
     logMessage(kLogError,
                "Failed to open the temporary file to remove the version 2 tag (error: %s)",
-               errorText(output.error()));
+               systemErrorText(output.error()).c_str());
     return failedRemoval(kSaveOutputNotOpened);
   }
 

@@ -13,6 +13,7 @@
 #include "support/file_copy.h"
 #include "support/file_system.h"
 #include "support/log.h"
+#include "support/strings.h"
 #include "tag/track_open_checks.h"
 
 namespace tagwr {
@@ -37,7 +38,7 @@ bool mayRewrite(const std::string& path) {
   File probe;
   if (probe.open(path, O_RDWR)) return true;
   logMessage(kLogError, "Failed to open the file '%s' for writing (error: %s)", path.c_str(),
-             std::strerror(probe.error()));
+             systemErrorText(probe.error()).c_str());
   return false;
 }
 

@@ -13,6 +13,8 @@
 #include "tag/field_ids.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v2_write_frames.h"
+#include "tag/text_values.h"
+#include "tag/version_limits.h"
 
 namespace tagwr {
 namespace {
@@ -30,6 +32,12 @@ bool sameText(FieldId field, const UnicodeText& mine, const UnicodeText& theirs)
   return sameValue(field, a, b);
 }
 
+// Texts that may hold several values: both sides as a tag of `version`
+// stores them (version 2.3 joins the values with "/").
+bool sameValues(FieldId field, const UnicodeText& mine, const UnicodeText& theirs, int version) {
+  return sameText(field, valuesAsStored(mine, version), valuesAsStored(theirs, version));
+}
+
 bool sameText(FieldId field, const char* mine, const char* theirs) {
   TextValue a(mine);
   TextValue b(theirs);
@@ -38,6 +46,10 @@ bool sameText(FieldId field, const char* mine, const char* theirs) {
 
 bool sameText(FieldId field, const std::string& mine, const std::string& theirs) {
   return sameText(field, mine.c_str(), theirs.c_str());
+}
+
+bool sameValues(FieldId field, const char* mine, const char* theirs, int version) {
+  return sameText(field, valuesAsStored(mine, version), valuesAsStored(theirs, version));
 }
 
 // Genre names are matched ignoring case everywhere (a "(17)" reference reads
@@ -82,51 +94,68 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
   if (!a.enabled || !b.enabled) return 0;
 
   using F = FieldId;
-  if (!sameText(F::kTitle, a.title, b.title)) return fieldCode(F::kTitle);
-  if (!sameText(F::kAlbum, a.album, b.album)) return fieldCode(F::kAlbum);
-  if (!sameText(F::kArtist, a.artist, b.artist)) return fieldCode(F::kArtist);
+  if (!sameValues(F::kTitle, a.title, b.title, version)) return fieldCode(F::kTitle);
+  if (!sameValues(F::kAlbum, a.album, b.album, version)) return fieldCode(F::kAlbum);
+  if (!sameValues(F::kArtist, a.artist, b.artist, version)) return fieldCode(F::kArtist);
   if (!sameText(F::kComment, a.comment, b.comment)) return fieldCode(F::kComment);
-  // A version 3 tag carries the record time's year when the year is empty;
-  // both sides are taken as such a tag would hold them.
-  if (!sameText(F::kYear, yearForVersion(a, version, false), yearForVersion(b, version, false))) {
+  // A tag without a year gives back the record time's year (version 3
+  // writes it as TYER, version 4 keeps it in TDRC); both sides are taken as
+  // a reader finds them.
+  if (!sameText(F::kYear, yearAsRead(a), yearAsRead(b))) {
     return fieldCode(F::kYear);
   }
   if (a.track != b.track) return fieldCode(F::kTrack);
   if (a.track != kUnsetNumber && a.tracks != b.tracks) return fieldCode(F::kTracks);
-  if (!sameGenre(a.genre, b.genre)) return fieldCode(F::kGenre);
-  if (!sameText(F::kComposer, a.composer, b.composer)) return fieldCode(F::kComposer);
-  if (!sameText(F::kOrigArtist, a.origArtist, b.origArtist)) return fieldCode(F::kOrigArtist);
-  if (!sameText(F::kCopyright, a.copyright, b.copyright)) return fieldCode(F::kCopyright);
+  if (!sameGenre(valuesAsStored(a.genre, version), valuesAsStored(b.genre, version))) {
+    return fieldCode(F::kGenre);
+  }
+  if (!sameValues(F::kComposer, a.composer, b.composer, version)) return fieldCode(F::kComposer);
+  if (!sameValues(F::kOrigArtist, a.origArtist, b.origArtist, version)) {
+    return fieldCode(F::kOrigArtist);
+  }
+  if (!sameValues(F::kCopyright, a.copyright, b.copyright, version)) {
+    return fieldCode(F::kCopyright);
+  }
   if (!sameText(F::kUrl, a.url.get(), b.url.get())) return fieldCode(F::kUrl);
-  if (!sameText(F::kEncodedBy, a.encodedBy.get(), b.encodedBy.get())) {
+  if (!sameValues(F::kEncodedBy, a.encodedBy.get(), b.encodedBy.get(), version)) {
     return fieldCode(F::kEncodedBy);
   }
   if (!sameText(F::kLyrics, a.lyrics, b.lyrics)) return fieldCode(F::kLyrics);
-  if (!sameText(F::kConductor, a.conductor, b.conductor)) return fieldCode(F::kConductor);
-  if (!sameText(F::kLyricist, a.lyricist, b.lyricist)) return fieldCode(F::kLyricist);
-  if (!sameText(F::kPublisher, a.publisher, b.publisher)) return fieldCode(F::kPublisher);
-  if (!sameText(F::kOrchestra, a.orchestra, b.orchestra)) return fieldCode(F::kOrchestra);
-  if (!sameText(F::kContent, a.content, b.content)) return fieldCode(F::kContent);
-  if (!sameText(F::kSubtitle, a.subtitle, b.subtitle)) return fieldCode(F::kSubtitle);
-  if (!sameText(F::kEncSettings, a.encsettings, b.encsettings)) {
+  if (!sameValues(F::kConductor, a.conductor, b.conductor, version)) {
+    return fieldCode(F::kConductor);
+  }
+  if (!sameValues(F::kLyricist, a.lyricist, b.lyricist, version)) return fieldCode(F::kLyricist);
+  if (!sameValues(F::kPublisher, a.publisher, b.publisher, version)) {
+    return fieldCode(F::kPublisher);
+  }
+  if (!sameValues(F::kOrchestra, a.orchestra, b.orchestra, version)) {
+    return fieldCode(F::kOrchestra);
+  }
+  if (!sameValues(F::kContent, a.content, b.content, version)) return fieldCode(F::kContent);
+  if (!sameValues(F::kSubtitle, a.subtitle, b.subtitle, version)) return fieldCode(F::kSubtitle);
+  if (!sameValues(F::kEncSettings, a.encsettings, b.encsettings, version)) {
     return fieldCode(F::kEncSettings);
   }
   if (!sameText(F::kArtistUrl, a.artisturl.get(), b.artisturl.get())) {
     return fieldCode(F::kArtistUrl);
   }
   if (a.podcast != b.podcast) return fieldCode(F::kPodcast);
-  if (!sameText(F::kPodcastId, a.podcastid, b.podcastid)) return fieldCode(F::kPodcastId);
+  if (!sameValues(F::kPodcastId, a.podcastid, b.podcastid, version)) {
+    return fieldCode(F::kPodcastId);
+  }
   if (!sameText(F::kPodcastFeed, a.podcastfeed.get(), b.podcastfeed.get())) {
     return fieldCode(F::kPodcastFeed);
   }
-  if (!sameText(F::kPodcastDesc, a.podcastdesc, b.podcastdesc)) {
+  if (!sameValues(F::kPodcastDesc, a.podcastdesc, b.podcastdesc, version)) {
     return fieldCode(F::kPodcastDesc);
   }
   if (pictureCount() != other.pictureCount()) return fieldCode(F::kPictureCount);
   if (setNumber(a.set) != setNumber(b.set)) return fieldCode(F::kSet);
   if (a.set != kUnsetNumber && a.sets != b.sets) return fieldCode(F::kSets);
-  if (!sameText(F::kIsrc, a.isrc.get(), b.isrc.get())) return fieldCode(F::kIsrc);
-  if (version > 3) {
+  if (!sameValues(F::kIsrc, a.isrc.get(), b.isrc.get(), version)) return fieldCode(F::kIsrc);
+  // Fields the written version has no frame for are not in the file to
+  // compare with; the front end told the user so before saving.
+  if (versionStoresField(F::kRecordTime, version)) {
     if (!sameText(F::kRecordTime, normalizedTime(a.recordtime), normalizedTime(b.recordtime))) {
       return fieldCode(F::kRecordTime);
     }
@@ -134,17 +163,21 @@ int ID3Tag::compareV2(const ID3Tag& other, int version) const {
       return fieldCode(F::kReleaseTime);
     }
   }
-  if (!sameText(F::kBpm, a.bpm.get(), b.bpm.get())) return fieldCode(F::kBpm);
-  if (!sameText(F::kInitialKey, a.initialkey.get(), b.initialkey.get())) {
+  if (!sameValues(F::kBpm, a.bpm.get(), b.bpm.get(), version)) return fieldCode(F::kBpm);
+  if (!sameValues(F::kInitialKey, a.initialkey.get(), b.initialkey.get(), version)) {
     return fieldCode(F::kInitialKey);
   }
   if (a.compilation != b.compilation) return fieldCode(F::kCompilation);
   if (a.advisory != b.advisory) return fieldCode(F::kAdvisory);
-  if (!sameText(F::kProducedNotice, a.producednotice.get(), b.producednotice.get())) {
+  if (versionStoresField(F::kProducedNotice, version) &&
+      !sameValues(F::kProducedNotice, a.producednotice.get(), b.producednotice.get(), version)) {
     return fieldCode(F::kProducedNotice);
   }
-  if (!sameText(F::kMood, a.mood.get(), b.mood.get())) return fieldCode(F::kMood);
-  if (!sameText(F::kIswc, a.iswc.get(), b.iswc.get())) return fieldCode(F::kIswc);
+  if (versionStoresField(F::kMood, version) &&
+      !sameValues(F::kMood, a.mood.get(), b.mood.get(), version)) {
+    return fieldCode(F::kMood);
+  }
+  if (!sameValues(F::kIswc, a.iswc.get(), b.iswc.get(), version)) return fieldCode(F::kIswc);
   if (!sameText(F::kUfidOwner, a.uniqueid.owner.get(), b.uniqueid.owner.get())) {
     return fieldCode(F::kUfidOwner);
   }

@@ -13,6 +13,7 @@
 #include "support/unicode_text.h"
 #include "tag/fixed_text.h"
 #include "tag/id3_tag.h"
+#include "tag/text_values.h"
 
 namespace tagwr {
 namespace {
@@ -67,9 +68,15 @@ void ID3Tag::copyV1ToV2() {
 }
 
 void ID3Tag::copyV2ToV1() {
-  copyToField(v1data.title, toAscii(tagdata.title).c_str(), kV1TextChars);
-  copyToField(v1data.artist, toAscii(tagdata.artist).c_str(), kV1TextChars);
-  copyToField(v1data.album, toAscii(tagdata.album).c_str(), kV1TextChars);
+  // The V1 block holds one text per field: several values are joined as a
+  // version 2.3 tag joins them.
+  constexpr int kOneTextVersion = 3;
+  copyToField(v1data.title, toAscii(valuesAsStored(tagdata.title, kOneTextVersion)).c_str(),
+              kV1TextChars);
+  copyToField(v1data.artist, toAscii(valuesAsStored(tagdata.artist, kOneTextVersion)).c_str(),
+              kV1TextChars);
+  copyToField(v1data.album, toAscii(valuesAsStored(tagdata.album, kOneTextVersion)).c_str(),
+              kV1TextChars);
   copyToField(v1data.comment, toAscii(tagdata.comment).c_str(), kV1CommentChars);
   const std::string year(tagdata.year, strnlen(tagdata.year, kYearChars));
   TextValue yearValue(year.c_str());
@@ -114,11 +121,17 @@ void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, 
   if (track) d.track = numberFrom(s.track);
   if (composer) d.composer = s.composer.clone();
   if (origArtist) d.origArtist = s.origArtist.clone();
-  if (all) d.lyrics = s.lyrics.clone();
+  if (all) {
+    d.lyrics = s.lyrics.clone();
+    std::memcpy(d.lyricslanguage, s.lyricslanguage, sizeof d.lyricslanguage);
+    d.lyricsdescription = s.lyricsdescription.clone();
+  }
 
   d.album = s.album.clone();
   d.artist = s.artist.clone();
   d.comment = s.comment.clone();
+  std::memcpy(d.commentlanguage, s.commentlanguage, sizeof d.commentlanguage);
+  d.commentdescription = s.commentdescription.clone();
   copyToField(d.year, s.year, kYearChars);
   d.tracks = numberFrom(s.tracks);
   d.genre = s.genre.clone();
@@ -152,7 +165,11 @@ void ID3Tag::importFrom(const ID3Tag& source, bool all, bool title, bool track, 
   while (pictureCount() > 0) removePicture(pictureCount() - 1);
   for (int i = 0; i < source.pictureCount(); ++i) {
     const PictureEntry* picture = source.picture(i);
-    if (picture != nullptr) addPicture(picture->data.get(), picture->size, picture->format, false);
+    std::unique_ptr<PictureEntry> copy =
+        picture != nullptr && picture->size > 0 ? picture->clone() : nullptr;
+    if (copy == nullptr) continue;
+    if (tagdata.picdata == nullptr) tagdata.picdata = std::make_unique<PicDataArray>();
+    tagdata.picdata->append(std::move(copy));
   }
 }
 

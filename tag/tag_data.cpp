@@ -29,7 +29,14 @@ std::unique_ptr<PictureEntry> PictureEntry::make(const std::uint8_t* data, std::
   return entry;
 }
 
-std::unique_ptr<PictureEntry> PictureEntry::clone() const { return make(data.get(), size, format); }
+std::unique_ptr<PictureEntry> PictureEntry::clone() const {
+  std::unique_ptr<PictureEntry> copy = make(data.get(), size, format);
+  if (copy != nullptr) {
+    copy->type = type;
+    copy->description = description.clone();
+  }
+  return copy;
+}
 
 std::unique_ptr<UserTextEntry> UserTextEntry::clone() const {
   auto entry = std::make_unique<UserTextEntry>();
@@ -107,6 +114,10 @@ TagData TagData::clone() const {
   c.uniqueid.owner = duplicateText(uniqueid.owner.get());
   std::memcpy(c.uniqueid.data, uniqueid.data, sizeof uniqueid.data);
   c.uniqueid.datasize = uniqueid.datasize;
+  std::memcpy(c.commentlanguage, commentlanguage, sizeof commentlanguage);
+  c.commentdescription = commentdescription.clone();
+  std::memcpy(c.lyricslanguage, lyricslanguage, sizeof lyricslanguage);
+  c.lyricsdescription = lyricsdescription.clone();
   return c;
 }
 

@@ -50,6 +50,10 @@ struct PictureEntry {
   std::unique_ptr<std::uint8_t[]> data;  // the image bytes
   std::int32_t size = 0;
   char format[8] = "";  // "jpeg", "png", "gif", "tiff" or "bmp"
+  // As read from the frame, so that a save gives them back; a picture the
+  // user adds is "Other" (0) without a description.
+  std::uint8_t type = 0;    // APIC picture type (3 = front cover)
+  UnicodeText description;  // APIC description
 
   // A picture holding a copy of `size` bytes and the format word cut to 4
   // characters; null for null data, a negative size or no memory.
@@ -85,7 +89,7 @@ using PrivateDataArray = EntryList<PrivateFrameEntry>;
 struct PopularityData {
   OwnedText email;
   std::uint8_t rate = 0;  // 0 = no rating, else 1..255
-  OwnedText counter;      // reserved; never filled by reading
+  OwnedText counter;      // play counter as decimal text; null when the frame has none
 };
 
 // Unique file identifier (UFID).
@@ -144,6 +148,13 @@ struct TagData {
   OwnedText mood;                              // TMOO (written in 2.4 only)
   OwnedText iswc;                              // TSWC
   UniqueFileID uniqueid;                       // UFID
+  // The language and descriptor of the COMM and USLT frames the comment and
+  // the lyrics were read from, written back with them; a language that is
+  // not three printable characters is written as "eng".
+  char commentlanguage[4] = "";    // COMM language
+  UnicodeText commentdescription;  // COMM descriptor
+  char lyricslanguage[4] = "";     // USLT language
+  UnicodeText lyricsdescription;   // USLT descriptor
 
   // Frees every owned buffer and entry and restores the defaults above.
   void clear();

@@ -9,13 +9,14 @@
 
 #include "cmd_test_support.h"
 #include "support/log.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
 
 using cmdtest::CapturedOutput;
-using cmdtest::TempFolder;
 using cmdtest::WorkingFolder;
+using testing::ScratchFolder;
 
 std::string show(const OptionalText& text) { return text ? "\"" + *text + "\"" : "absent"; }
 std::string show(int value) { return std::to_string(value); }
@@ -69,7 +70,7 @@ class ScanTest : public ::testing::Test {
   }
   std::string output() { return output_.text(); }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
   std::unique_ptr<WorkingFolder> working_;
   CapturedOutput output_;
 };
@@ -332,7 +333,7 @@ TEST_F(ScanTest, AbsolutePathIsATrackNotAnOption) {
 // A path whose first folder begins with "v" must not count as "-v".
 TEST_F(ScanTest, AbsolutePathBeginningWithVIsNoVerbosity) {
   if (access("/var/tmp", W_OK) != 0) GTEST_SKIP() << "/var/tmp is not writable";
-  TempFolder varFolder("/var/tmp");
+  ScratchFolder varFolder("/var/tmp");
   ASSERT_TRUE(varFolder.ok());
   varFolder.write("x.mp3");
 

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "cmd_test_support.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
 
 using cmdtest::CapturedOutput;
-using cmdtest::TempFolder;
 using cmdtest::WorkingFolder;
+using testing::ScratchFolder;
 
 TEST(BracketSafePattern, BracketsStandForThemselves) {
   EXPECT_EQ(bracketSafePattern("Song [Live].mp3"), "Song [[]Live[]].mp3");
@@ -34,7 +35,7 @@ class FilePatternTest : public ::testing::Test {
     working_ = std::make_unique<WorkingFolder>(folder_.path());
   }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
   std::unique_ptr<WorkingFolder> working_;
 };
 

@@ -153,6 +153,61 @@ TEST_F(PipelineFields, SetsEveryFieldGroup) {
   }
 }
 
+// Version 2.3 has no frame for the four fields below: the run names each one
+// and the save, which did what was asked, succeeds.
+TEST_F(PipelineFields, Version23NamesTheFieldsItCannotStore) {
+  addTrack("song.mp3");
+  const ProcessRun run = tool({"-ti", "T", "-rc", "2020-05-06", "-rl", "2021", "-mo", "Happy",
+                               "-pn", "Notice", "-vn", "2.3", "song.mp3"});
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "The field 'Record time' is not stored in version 2.3 tags\n"
+            "The field 'Release time' is not stored in version 2.3 tags\n"
+            "The field 'Produced notice' is not stored in version 2.3 tags\n"
+            "The field 'Mood' is not stored in version 2.3 tags\n");
+  expectFrames(dump("song.mp3"), {{"version", "version=2.3.0"},
+                                  {"TIT2", "text=T"},
+                                  {"TYER", "text=2020"},
+                                  {"TMOO", ""},
+                                  {"TPRO", ""},
+                                  {"TDRC", ""}});
+
+  // Only the fields the track holds are named.
+  addTrack("song.mp3");
+  const ProcessRun mood = tool({"-mo", "Calm", "-vn", "2.3", "song.mp3"});
+  EXPECT_EQ(mood.exitStatus, 0) << mood.out;
+  EXPECT_EQ(mood.out, "The field 'Mood' is not stored in version 2.3 tags\n");
+}
+
+// A 2.4 tag as other programs write it: two artists in one frame and the
+// year in TDRC only. The report and the exports show both values joined and
+// the year; a save keeps the two values and the record time.
+TEST_F(PipelineFields, ValuesOfOtherWritersShowAndSurvive) {
+  std::string tag = cmdtest::v23Tag(cmdtest::v23TextFrame("TPE1", std::string("Alice\0Bob", 9)) +
+                                    cmdtest::v23TextFrame("TDRC", "2006-07-14"));
+  tag[3] = 4;  // frames this small have the same size bytes in 2.4
+  addTrack("song.mp3", tag);
+
+  ProcessRun run = tool({"-d", "song.mp3"});
+  ASSERT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_NE(run.out.find(" Artist: Alice\\\\Bob\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" Year: 2006\n"), std::string::npos) << run.out;
+  ASSERT_EQ(tool({"-xml", "tags.xml", "song.mp3"}).exitStatus, 0);
+  const std::string xml = read("tags.xml");
+  EXPECT_NE(xml.find("Alice\\\\Bob"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(">2006<"), std::string::npos) << xml;
+  ASSERT_EQ(tool({"-csv", "tags.csv", "song.mp3"}).exitStatus, 0);
+  const std::string csv = read("tags.csv");
+  EXPECT_NE(csv.find(",\"Alice\\\\Bob\",,2006,"), std::string::npos) << csv;
+
+  run = tool({"-ti", "New", "song.mp3"});
+  ASSERT_EQ(run.exitStatus, 0) << run.out;
+  const std::string bytes = read("song.mp3");
+  EXPECT_EQ(bytes.substr(3, 1), "\x04");
+  EXPECT_NE(bytes.find(std::string("TPE1\0\0\0\x0A\0\0\0Alice\0Bob", 20)), std::string::npos);
+  expectFrames(dump("song.mp3"), {{"TIT2", "text=New"}, {"TDRC", "text=2006-07-14"}});
+}
+
 TEST_F(PipelineFields, DeleteFormsAndPodcastOff) {
   addTrack("song.mp3");
   ProcessRun run = tool({"-ti", "Title", "-ar", "Artist", "-co", "Note", "-pcon", "-pcid", "id",

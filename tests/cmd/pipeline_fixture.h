@@ -20,6 +20,8 @@
 
 #include "cmd_test_support.h"
 #include "pipeline_process.h"
+#include "tests/testing/mpeg_frames.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr::cmdtest {
 
@@ -29,7 +31,7 @@ inline constexpr const char kRunHeader[] = "\n# Tagwright CMD Version 1.27.46 (1
 // once and copied for each test. Empty when lame fails.
 inline const std::string& lameTrackBytes() {
   static const std::string bytes = [] {
-    TempFolder scratch;
+    testing::ScratchFolder scratch;
     if (!scratch.ok()) return std::string();
     std::string pcm;
     for (int i = 0; i < 2 * 44100; ++i) {
@@ -44,24 +46,9 @@ inline const std::string& lameTrackBytes() {
                     "--little-endian", "-m", "m", "-b", "64", "--noreplaygain",
                     scratch.file("tone.raw"), scratch.file("tone.mp3")});
     if (lame.exitStatus != 0) return std::string();
-    return readWholeFile(scratch.file("tone.mp3"));
+    return testing::readBytes(scratch.file("tone.mp3"));
   }();
   return bytes;
-}
-
-// An MPEG-1 Layer III stream of `frames` frames of 128 kbit/s at 44.1 kHz,
-// mono, with zero-filled bodies.
-inline std::string mpegFrames(int frames) {
-  std::string stream;
-  for (int i = 0; i < frames; ++i) {
-    std::string frame(417, '\0');
-    frame[0] = static_cast<char>(0xFF);
-    frame[1] = static_cast<char>(0xFB);
-    frame[2] = static_cast<char>(0x90);
-    frame[3] = static_cast<char>(0xC0);
-    stream += frame;
-  }
-  return stream;
 }
 
 // An AIFF file: COMM (mono, 16-bit, 44.1 kHz) and SSND with one second of
@@ -154,7 +141,7 @@ inline std::string fieldText(const std::string& block, std::size_t offset, std::
 }
 
 inline V1Fields readV1(const std::string& path) {
-  const std::string bytes = readWholeFile(path);
+  const std::string bytes = testing::readBytes(path);
   V1Fields v1;
   if (bytes.size() < 128 || bytes.compare(bytes.size() - 128, 3, "TAG") != 0) return v1;
   const std::string block = bytes.substr(bytes.size() - 128);
@@ -211,7 +198,7 @@ class PipelineTest : public ::testing::Test {
   void write(const std::string& name, const std::string& bytes) const {
     folder_.write(name, bytes);
   }
-  std::string read(const std::string& name) const { return readWholeFile(file(name)); }
+  std::string read(const std::string& name) const { return testing::readBytes(file(name)); }
   bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
   // A copy of the lame track under `name`, with `prefix` before and
@@ -236,7 +223,7 @@ class PipelineTest : public ::testing::Test {
 
   std::string dump(const std::string& name) { return mutagenDump(file(name)); }
 
-  TempFolder folder_;
+  testing::ScratchFolder folder_;
 };
 
 }  // namespace tagwr::cmdtest

@@ -10,12 +10,13 @@
 
 #include "cmd_test_support.h"
 #include "pipeline_process.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
 
-using cmdtest::readWholeFile;
-using cmdtest::TempFolder;
+using testing::readBytes;
+using testing::ScratchFolder;
 
 // The build tree holds the tool in <build>/cmd/.
 std::string buildTree() {
@@ -25,7 +26,7 @@ std::string buildTree() {
 }
 
 TEST(PipelineInstall, InstallsProgramManualPageAndCompletion) {
-  TempFolder prefix;
+  ScratchFolder prefix;
   ASSERT_TRUE(prefix.ok());
   const cmdtest::ProcessRun install =
       cmdtest::runProgram({"cmake", "--install", buildTree(), "--prefix", prefix.path()});
@@ -34,11 +35,11 @@ TEST(PipelineInstall, InstallsProgramManualPageAndCompletion) {
   struct stat info {};
   ASSERT_EQ(::stat(prefix.file("bin/tagwrcmd").c_str(), &info), 0);
   EXPECT_TRUE(info.st_mode & S_IXUSR);
-  const std::string manual = readWholeFile(prefix.file("share/man/man1/tagwrcmd.1"));
+  const std::string manual = readBytes(prefix.file("share/man/man1/tagwrcmd.1"));
   EXPECT_EQ(manual.rfind(".TH TAGWRCMD 1", 0), 0u);
   EXPECT_NE(manual.find(".SH \"EXIT STATUS\""), std::string::npos);
   const std::string completion =
-      readWholeFile(prefix.file("share/bash-completion/completions/tagwrcmd"));
+      readBytes(prefix.file("share/bash-completion/completions/tagwrcmd"));
   EXPECT_NE(completion.find("complete "), std::string::npos);
 
   // The installed program runs.

@@ -67,12 +67,8 @@ TEST_F(PipelineWork, DisplayAndReportsReadWithoutChanging) {
 // -m alone walks the whole stream; with "novbr" the walk stops after 1000
 // frames of one bit rate. A rate change after frame 1100 tells them apart.
 TEST_F(PipelineWork, TrackInformationScansTheWholeStreamUnlessNovbr) {
-  std::string stream = cmdtest::mpegFrames(1100);
-  for (int i = 0; i < 200; ++i) {
-    std::string frame(208, '\0');  // 64 kbit/s
-    frame.replace(0, 4, "\xFF\xFB\x50\xC0");
-    stream += frame;
-  }
+  std::string stream = testing::mpegFrames(1100, {.mode = 3});
+  stream += testing::mpegFrames(200, {.kbps = 64, .mode = 3});
   write("vbr.mp3", stream);
   ProcessRun run = tool({"-m", "vbr.mp3"});
   EXPECT_NE(run.out.find(" Bitrate: 118 kbps (VBR average)\n"), std::string::npos) << run.out;
@@ -112,7 +108,7 @@ TEST_F(PipelineWork, UnreadableTracksFailTheirPass) {
 TEST_F(PipelineWork, StreamCheckStatuses) {
   addTrack("clean.mp3");
   // Garbage between two frames of the stream.
-  const std::string frames = cmdtest::mpegFrames(40);
+  const std::string frames = testing::mpegFrames(40, {.mode = 3});
   write("broken.mp3",
         frames.substr(0, 417 * 20) + std::string(300, '\x55') + frames.substr(417 * 20));
   write("empty.mp3", "");
@@ -219,10 +215,17 @@ TEST_F(PipelineWork, CsvXmlAndPictureExports) {
   EXPECT_EQ(read("pictures/Picture.png"), cmdtest::tinyPng());
   EXPECT_FALSE(exists("pictures/Picture1.jpg"));
 
-  // The exports' own failure statuses.
-  EXPECT_EQ(tool({"-csv", "no/dir/x.csv", "a1.mp3"}).exitStatus, 11);
-  EXPECT_EQ(tool({"-xml", "no/dir/x.xml", "a1.mp3"}).exitStatus, 11);
-  EXPECT_EQ(tool({"-imex", "no/dir/x", "pics.mp3"}).exitStatus, 11);
+  // The exports' own failure statuses, and their messages on standard
+  // output (the log's echo).
+  run = tool({"-csv", "no/dir/x.csv", "a1.mp3"});
+  EXPECT_EQ(run.exitStatus, 11);
+  EXPECT_EQ(run.out, "Failed to write the tag data to the CSV file 'no/dir/x.csv' (2)\n");
+  run = tool({"-xml", "no/dir/x.xml", "a1.mp3"});
+  EXPECT_EQ(run.exitStatus, 11);
+  EXPECT_EQ(run.out, "Failed to write the tag data to the XML file 'no/dir/x.xml' (2)\n");
+  run = tool({"-imex", "no/dir/x", "pics.mp3"});
+  EXPECT_EQ(run.exitStatus, 11);
+  EXPECT_EQ(run.out, "Failed to write the tag image to the file 'no/dir/x.png' (2)\n");
 }
 
 TEST_F(PipelineWork, RemovalOfTags) {

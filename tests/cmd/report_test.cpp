@@ -8,7 +8,7 @@
 #include "cmd_test_support.h"
 #include "exchange/exchange_fixtures.h"
 #include "exchange/test_images.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

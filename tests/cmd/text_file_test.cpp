@@ -7,12 +7,13 @@
 
 #include "cmd/command_line.h"
 #include "cmd_test_support.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
 
 using cmdtest::CapturedOutput;
-using cmdtest::TempFolder;
+using testing::ScratchFolder;
 
 std::string bytes(std::initializer_list<int> values) {
   std::string result;
@@ -51,7 +52,7 @@ TEST(DecodeTextFileBytes, Utf16WithMarkBecomesUtf8AndOtherBytesStay) {
 }
 
 TEST(ReadTextFile, ReportsOpenAndReadFailuresWithErrno) {
-  TempFolder folder;
+  ScratchFolder folder;
   ASSERT_TRUE(folder.ok());
   TextFile missing = readTextFile(folder.file("gone.txt"));
   EXPECT_EQ(missing.status, TextFileStatus::kOpenFailed);
@@ -63,7 +64,7 @@ TEST(ReadTextFile, ReportsOpenAndReadFailuresWithErrno) {
 
 // -cf fills the comment and -ly the lyrics, whatever the file's encoding.
 TEST(ReadTextFile, CommentAndLyricsOptionsReadTheirFiles) {
-  TempFolder folder;
+  ScratchFolder folder;
   ASSERT_TRUE(folder.ok());
   folder.write("utf8.txt",
                "Gr\xC3\xBC\xC3\x9F"

@@ -10,12 +10,13 @@
 
 #include "cmd_test_support.h"
 #include "expected_usage.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
 
-using cmdtest::readWholeFile;
-using cmdtest::TempFolder;
+using testing::readBytes;
+using testing::ScratchFolder;
 
 constexpr const char kHeader[] = "\n# Tagwright CMD Version 1.27.46 (1.21.91.359)\n";
 constexpr const char kNoTrack[] = "No target track specified (use -h for help)\n";
@@ -66,7 +67,7 @@ ProcessResult runTagwrcmd(const std::vector<std::string>& arguments, const std::
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
     result.exitStatus = WEXITSTATUS(status);
   }
-  result.err = readWholeFile(errPath);
+  result.err = readBytes(errPath);
   return result;
 }
 
@@ -78,7 +79,7 @@ class ToolProcessTest : public ::testing::Test {
   }
   std::string logPath() const { return folder_.file("tagwr.log"); }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(ToolProcessTest, NoArgumentsPrintsVersionAndHelp) {
@@ -86,7 +87,7 @@ TEST_F(ToolProcessTest, NoArgumentsPrintsVersionAndHelp) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out,
             std::string(kHeader) + cmdtest::kExpectedVersionLine + cmdtest::kExpectedUsage);
-  EXPECT_EQ(readWholeFile(logPath()), kHeader);
+  EXPECT_EQ(readBytes(logPath()), kHeader);
 }
 
 TEST_F(ToolProcessTest, VersionWithoutTrack) {
@@ -107,7 +108,7 @@ TEST_F(ToolProcessTest, HelpWithTracksProcessesNone) {
     EXPECT_EQ(result.out,
               std::string(kHeader) + cmdtest::kExpectedVersionLine + cmdtest::kExpectedUsage);
   }
-  EXPECT_EQ(readWholeFile(folder_.file("song.mp3")), "not audio");
+  EXPECT_EQ(readBytes(folder_.file("song.mp3")), "not audio");
 }
 
 TEST_F(ToolProcessTest, ExitStatusReflectsMissingFilesOnly) {
@@ -134,7 +135,7 @@ TEST_F(ToolProcessTest, ExitStatusReflectsMissingFilesOnly) {
 TEST_F(ToolProcessTest, LogGetsOneHeaderPerRun) {
   run({"-ver"});
   run({"-d", "-vv"});
-  EXPECT_EQ(readWholeFile(logPath()), std::string(kHeader) + kHeader);
+  EXPECT_EQ(readBytes(logPath()), std::string(kHeader) + kHeader);
 }
 
 // Without a log file the header goes to standard error only.

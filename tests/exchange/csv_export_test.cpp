@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "exchange_fixtures.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
@@ -44,7 +46,7 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
   for (const auto& c : cases) EXPECT_EQ(c.out, csvField(c.in)) << c.in;
 }
 
-TEST(CsvExport, RowEndsWithACommaAndLeavesUnsetNumbersEmpty) {
+TEST(CsvExport, RowHasAFieldPerColumnAndLeavesUnsetNumbersEmpty) {
   ScratchFolder dir;
   ID3Tag track;
   makeV2Track(track, "/m/song.mp3");
@@ -54,10 +56,13 @@ TEST(CsvExport, RowEndsWithACommaAndLeavesUnsetNumbersEmpty) {
   setNarrow(track.tagdata.title, "Song");
   const std::string csv = dir / "t.csv";
   LogCapture log;
-  ASSERT_EQ(0, exportCsv(track, csv, 2));
-  EXPECT_TRUE(log.has("Successfully exported the tag data")) << log.all();
+  const ExchangeResult result = exportCsv(track, csv, 2);
+  ASSERT_EQ(0, result.code);
+  EXPECT_TRUE(hasMessage(result, "Successfully exported the tag data")) << messagesText(result);
+  // The message is the caller's to log.
+  EXPECT_EQ("", log.all());
   EXPECT_EQ("\xEF\xBB\xBF" + kHeaderV2 + "\r\n" +
-                "5,12,Song,,,,,,,,,,,No,0,No,,,,,,,,,,,,,,,No,,,,,,,,Default ,\r\n",
+                "5,12,Song,,,,,,,,,,,No,0,No,,,,,,,,,,,,,,,No,,,,,,,,Default \r\n",
             readBytes(csv));
 }
 
@@ -110,7 +115,8 @@ TEST(CsvExport, ThreeTracksReadBackByPythonsCsvModule) {
     plain.tagdata.track = 1;
     ID3Tag empty;
     makeV2Track(empty, "/m/empty.mp3");
-    for (ID3Tag* track : {&full, &plain, &empty}) ASSERT_EQ(0, exportCsv(*track, csv, version));
+    for (ID3Tag* track : {&full, &plain, &empty})
+      ASSERT_EQ(0, exportCsv(*track, csv, version).code);
 
     std::vector<std::string> fullRow = {"5",
                                         "12",
@@ -167,8 +173,6 @@ TEST(CsvExport, ThreeTracksReadBackByPythonsCsvModule) {
       fullRow.end()[-2] = "T-123.456.789-0";
       fullRow.end()[-1] = "http://musicbrainz.org abc-123";
     }
-    // The comma after the last field reads as one more, empty, field.
-    for (auto* row : {&fullRow, &plainRow, &emptyRow}) row->push_back("");
     const std::string expected =
         "efbbbf\n" + record(header) + record(fullRow) + record(plainRow) + record(emptyRow);
     int status = -1;
@@ -184,14 +188,15 @@ TEST(CsvExport, TrackWithoutV2TagAddsNoRow) {
   track.v1loaded = true;
   track.v1data.enabled = true;
   const std::string csv = dir / "t.csv";
-  LogCapture log;
-  EXPECT_EQ(0, exportCsv(track, csv, 1));
-  EXPECT_TRUE(log.has("No tag information was found to export to the CSV file '/m/only-v1.mp3'"))
-      << log.all();
+  const ExchangeResult result = exportCsv(track, csv, 1);
+  EXPECT_EQ(0, result.code);
+  EXPECT_TRUE(
+      hasMessage(result, "No tag information was found to export to the CSV file '/m/only-v1.mp3'"))
+      << messagesText(result);
   // The header of a new file is written all the same; a second export into
   // the now non-empty file adds nothing.
   EXPECT_EQ("\xEF\xBB\xBF" + kHeaderV1 + "\r\n", readBytes(csv));
-  EXPECT_EQ(0, exportCsv(track, csv, 1));
+  EXPECT_EQ(0, exportCsv(track, csv, 1).code);
   EXPECT_EQ("\xEF\xBB\xBF" + kHeaderV1 + "\r\n", readBytes(csv));
 }
 
@@ -201,10 +206,10 @@ TEST(CsvExport, EmptyExistingFileGetsTheHeaderAndAFullOneDoesNot) {
   makeV2Track(track, "/m/a.mp3");
   const std::string csv = dir / "t.csv";
   writeBytes(csv, "");
-  ASSERT_EQ(0, exportCsv(track, csv, 2));
+  ASSERT_EQ(0, exportCsv(track, csv, 2).code);
   const std::string once = readBytes(csv);
   EXPECT_EQ(0u, once.find("\xEF\xBB\xBF" + kHeaderV2 + "\r\n"));
-  ASSERT_EQ(0, exportCsv(track, csv, 2));
+  ASSERT_EQ(0, exportCsv(track, csv, 2).code);
   const std::string twice = readBytes(csv);
   const std::string row = once.substr(3 + kHeaderV2.size() + 2);
   EXPECT_EQ(once + row, twice);
@@ -215,13 +220,48 @@ TEST(CsvExport, FailuresToOpenOrWriteGive11) {
   ID3Tag track;
   makeV2Track(track, "/m/a.mp3");
   const std::string missing = dir / "no/t.csv";
-  LogCapture log;
-  EXPECT_EQ(11, exportCsv(track, missing, 2));
-  EXPECT_TRUE(log.has("Failed to write the tag data to the CSV file '" + missing + "' (2)"))
-      << log.all();
-  EXPECT_EQ(11, exportCsv(track, "/dev/full", 2));
-  EXPECT_TRUE(log.has("Failed to write the tag data to the CSV file '/dev/full' (28)"))
-      << log.all();
+  ExchangeResult result = exportCsv(track, missing, 2);
+  EXPECT_EQ(11, result.code);
+  EXPECT_TRUE(
+      hasMessage(result, "Failed to write the tag data to the CSV file '" + missing + "' (2)"))
+      << messagesText(result);
+  // A file that was there before is never removed.
+  result = exportCsv(track, "/dev/full", 2);
+  EXPECT_EQ(11, result.code);
+  EXPECT_TRUE(hasMessage(result, "Failed to write the tag data to the CSV file '/dev/full' (28)"))
+      << messagesText(result);
+  EXPECT_TRUE(exists("/dev/full"));
+}
+
+// A failed export leaves the disk as it found it: a table it created is
+// gone, a table it appended to has its old length again.
+TEST(CsvExport, FailedWriteUndoesTheExport) {
+  ScratchFolder dir;
+  ID3Tag track;
+  makeV2Track(track, "/m/a.mp3");
+  FaultFileSystem faults;
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "appending" : "new table");
+    const std::string csv = dir / "t.csv";
+    const std::string before = existing ? "\xEF\xBB\xBF" + kHeaderV2 + "\r\nold row\r\n" : "";
+    if (existing) writeBytes(csv, before);
+    // Half the bytes reach the disk, then it is full.
+    faults.arm({.kind = FsCall::kWrite, .nth = 1, .error = ENOSPC, .partial = true});
+    ExchangeResult result;
+    {
+      ThreadFileSystem scope(faults);
+      result = exportCsv(track, csv, 2);
+    }
+    EXPECT_TRUE(faults.fired());
+    EXPECT_EQ(11, result.code);
+    EXPECT_TRUE(hasMessage(result, "Failed to write the tag data to the CSV file '" + csv + "' (" +
+                                       std::to_string(ENOSPC) + ")"))
+        << messagesText(result);
+    EXPECT_EQ(existing, exists(csv));
+    if (existing) {
+      EXPECT_EQ(before, readBytes(csv));
+    }
+  }
 }
 
 }  // namespace

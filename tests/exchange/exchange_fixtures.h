@@ -10,11 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "exchange/exchange_result.h"
 #include "support/strings.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
 
 namespace tagwr::testing {
+
+// True when `result` holds a message of exactly `text`.
+inline bool hasMessage(const ExchangeResult& result, const std::string& text) {
+  for (const ExchangeMessage& message : result.messages) {
+    if (message.text == text) return true;
+  }
+  return false;
+}
+
+// Every message of `result`, one a line, for failure output.
+inline std::string messagesText(const ExchangeResult& result) {
+  std::string text;
+  for (const ExchangeMessage& message : result.messages) text += message.text + "\n";
+  return text;
+}
 
 inline std::string shellQuote(const std::string& text) {
   std::string quoted = "'";

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exchange_fixtures.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

@@ -7,23 +7,14 @@
 #include <vector>
 
 #include "exchange_fixtures.h"
-#include "support/scratch_folder.h"
 #include "test_images.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
 
 using namespace tagwr::testing;
-
-// What loadPictureFile printed.
-std::string printed(std::FILE* out) {
-  std::string text;
-  std::rewind(out);
-  char buffer[512];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, got);
-  return text;
-}
 
 TEST(LoadPictureFile, AddsRecognisedImagesAndRefusesOthers) {
   ScratchFolder dir;
@@ -37,9 +28,9 @@ TEST(LoadPictureFile, AddsRecognisedImagesAndRefusesOthers) {
       {"b.gif", gifImage(4, 4), "gif", ""},
       {"c.tif", tiffImage(4, 4, true), "tiff", ""},
       {"d.png", pngImage(4, 4, 8, 2), "png", ""},
-      {"e.tif", tiffImage(4, 4, false), nullptr, "Invalid image type detected for '%s'\n"},
-      {"f.bmp", bmpImage(4, 4, 24), nullptr, "Invalid image type detected for '%s'\n"},
-      {"g.jpg", std::string("\xFF\xD8", 2), nullptr, "Failed to read the picture type (0)\n"},
+      {"e.tif", tiffImage(4, 4, false), nullptr, "Invalid image type detected for '%s'"},
+      {"f.bmp", bmpImage(4, 4, 24), nullptr, "Invalid image type detected for '%s'"},
+      {"g.jpg", std::string("\xFF\xD8", 2), nullptr, "Failed to read the picture type (0)"},
   };
   ID3Tag track;
   int added = 0;
@@ -47,13 +38,11 @@ TEST(LoadPictureFile, AddsRecognisedImagesAndRefusesOthers) {
     SCOPED_TRACE(c.file);
     const std::string path = dir / c.file;
     writeBytes(path, c.data);
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(nullptr, out);
-    EXPECT_EQ(c.format != nullptr, loadPictureFile(track, path, out));
+    const ExchangeResult result = loadPictureFile(track, path);
+    EXPECT_EQ(c.format != nullptr, result.ok());
     char expected[512];
     std::snprintf(expected, sizeof expected, c.message, path.c_str());
-    EXPECT_EQ(expected, printed(out));
-    std::fclose(out);
+    EXPECT_EQ(expected, result.message());
     ASSERT_EQ(added + (c.format != nullptr ? 1 : 0), track.pictureCount());
     if (c.format == nullptr) continue;
     const PictureEntry* picture = track.picture(added++);
@@ -66,11 +55,9 @@ TEST(LoadPictureFile, AddsRecognisedImagesAndRefusesOthers) {
 TEST(LoadPictureFile, MissingFileIsReportedWithTheSystemError) {
   ScratchFolder dir;
   ID3Tag track;
-  std::FILE* out = std::tmpfile();
-  ASSERT_NE(nullptr, out);
-  EXPECT_FALSE(loadPictureFile(track, dir / "none.jpg", out));
-  EXPECT_EQ("Failed to open the picture '" + (dir / "none.jpg") + "' (2)\n", printed(out));
-  std::fclose(out);
+  const ExchangeResult result = loadPictureFile(track, dir / "none.jpg");
+  EXPECT_EQ(kPictureLoadFailed, result.code);
+  EXPECT_EQ("Failed to open the picture '" + (dir / "none.jpg") + "' (2)", result.message());
   EXPECT_EQ(nullptr, track.tagdata.picdata);
 }
 
@@ -81,7 +68,7 @@ struct ExportCase {
   bool all;
   int result;
   std::vector<std::string> files;  // what the folder holds afterwards
-  const char* logged;              // expected log line, or null
+  const char* message;             // expected message, or null
 };
 
 TEST(ExportPictures, NamesFollowTheTargetAndTheTypes) {
@@ -129,18 +116,14 @@ TEST(ExportPictures, NamesFollowTheTargetAndTheTypes) {
       ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>(data.data()),
                                    static_cast<std::int32_t>(data.size()), format, false));
     }
-    LogCapture log;
     const std::string target = c.target[0] == '\0' ? dir.path() : dir / c.target;
-    EXPECT_EQ(c.result, exportPictures(track, target, c.all));
+    const ExchangeResult result = exportPictures(track, target, c.all);
+    EXPECT_EQ(c.result, result.code);
     EXPECT_EQ(c.files, listFolder(dir.path()));
     for (std::size_t i = 0; i < c.files.size(); ++i) {
       EXPECT_EQ(contents[i], readBytes(dir / c.files[i])) << c.files[i];
     }
-    if (c.logged != nullptr) {
-      EXPECT_TRUE(log.has(c.logged)) << log.all();
-    } else {
-      EXPECT_EQ("", log.all());
-    }
+    EXPECT_EQ(c.message != nullptr ? c.message : "", result.message());
   }
 }
 
@@ -150,7 +133,7 @@ TEST(ExportPictures, FolderWithTrailingSlashGetsNoDoubleSlash) {
   const std::string data = jpegImage(2, 2);
   ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>(data.data()),
                                static_cast<std::int32_t>(data.size()), "jpeg", false));
-  EXPECT_EQ(0, exportPictures(track, dir.path() + "/", false));
+  EXPECT_EQ(0, exportPictures(track, dir.path() + "/", false).code);
   EXPECT_EQ(data, readBytes(dir / "Picture.jpg"));
 }
 
@@ -158,11 +141,37 @@ TEST(ExportPictures, FileThatCannotBeCreatedGives11) {
   ScratchFolder dir;
   ID3Tag track;
   ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>("abcd"), 4, "png", false));
-  LogCapture log;
   const std::string target = dir / "missing/cover";
-  EXPECT_EQ(11, exportPictures(track, target, true));
-  EXPECT_TRUE(log.has("Failed to write the tag image to the file '" + target + ".png' (2)"))
-      << log.all();
+  const ExchangeResult result = exportPictures(track, target, true);
+  EXPECT_EQ(11, result.code);
+  EXPECT_TRUE(
+      hasMessage(result, "Failed to write the tag image to the file '" + target + ".png' (2)"))
+      << messagesText(result);
+}
+
+// A picture that does not reach the disk whole: its file is removed, the
+// export goes on with the next picture and fails at the end.
+TEST(ExportPictures, PictureNotWrittenWholeIsRemoved) {
+  ScratchFolder dir;
+  ID3Tag track;
+  const std::string first = "first picture";
+  const std::string second = "second picture";
+  for (const std::string* data : {&first, &second}) {
+    ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>(data->data()),
+                                 static_cast<std::int32_t>(data->size()), "png", false));
+  }
+  FaultFileSystem faults;
+  faults.arm({.kind = FsCall::kWrite, .nth = 1, .error = ENOSPC, .partial = true});
+  ExchangeResult result;
+  {
+    ThreadFileSystem scope(faults);
+    result = exportPictures(track, dir / "cover", true);
+  }
+  EXPECT_EQ(11, result.code);
+  EXPECT_EQ("Failed to write the picture data to the file (28) (wrote 6 of 13)\n",
+            messagesText(result));
+  EXPECT_EQ(std::vector<std::string>{"cover1.png"}, listFolder(dir.path()));
+  EXPECT_EQ(second, readBytes(dir / "cover1.png"));
 }
 
 }  // namespace

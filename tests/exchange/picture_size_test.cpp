@@ -6,8 +6,9 @@
 #include <string>
 
 #include "exchange/picture_type.h"
-#include "support/scratch_folder.h"
 #include "test_images.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

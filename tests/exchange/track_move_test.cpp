@@ -6,7 +6,8 @@
 #include "exchange/file_naming.h"
 #include "exchange_fixtures.h"
 #include "support/path.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

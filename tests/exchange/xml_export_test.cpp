@@ -7,7 +7,9 @@
 #include "exchange/base64.h"
 #include "exchange/xml_text.h"
 #include "exchange_fixtures.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
@@ -79,8 +81,11 @@ TEST(XmlExport, WritesTheDocumentLineByLine) {
   ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>("hello"), 5, "png", false));
   const std::string xml = dir / "out.xml";
   LogCapture log;
-  ASSERT_EQ(0, exportXml(track, xml, 2, true));
-  EXPECT_TRUE(log.has("Successfully exported the tag data")) << log.all();
+  const ExchangeResult result = exportXml(track, xml, 2, true);
+  ASSERT_EQ(0, result.code);
+  EXPECT_TRUE(hasMessage(result, "Successfully exported the tag data")) << messagesText(result);
+  // The message is the caller's to log.
+  EXPECT_EQ("", log.all());
 
   const std::string expected =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -164,7 +169,7 @@ TEST(XmlExport, StandardParserReadsBackEveryValue) {
     ASSERT_TRUE(
         track.addPicture(reinterpret_cast<const std::uint8_t*>(picture.data()), 7, "jpeg", false));
     const std::string xml = dir / "out.xml";
-    ASSERT_EQ(0, exportXml(track, xml, version, true));
+    ASSERT_EQ(0, exportXml(track, xml, version, true).code);
 
     // Names containing a space are read by the script as two words; the
     // lines below are built the same way.
@@ -220,7 +225,7 @@ TEST(XmlExport, UnsetNumbersAndAbsentTextsGiveZeroAndEmptyValues) {
   ID3Tag track;
   makeV2Track(track, "t.mp3");
   const std::string xml = dir / "out.xml";
-  ASSERT_EQ(0, exportXml(track, xml, 2, true));
+  ASSERT_EQ(0, exportXml(track, xml, 2, true).code);
   const std::string text = readBytes(xml);
   EXPECT_NE(std::string::npos, text.find("\t<file name=\"t.mp3\" path=\".\" />\n"));
   // V1 track 255 is written as 0, the V1 genre as stored.
@@ -252,9 +257,9 @@ TEST(XmlExport, PictureBase64ComesIn128CharacterLinesUnlessNoImg) {
   ASSERT_TRUE(track.addPicture(reinterpret_cast<const std::uint8_t*>("abcd"), 4, "png", false));
 
   const std::string withImages = dir / "a.xml";
-  LogCapture log;
-  ASSERT_EQ(0, exportXml(track, withImages, 2, true));
-  EXPECT_TRUE(log.has("Failed to create the XML image base 64")) << log.all();
+  const ExchangeResult result = exportXml(track, withImages, 2, true);
+  ASSERT_EQ(0, result.code);
+  EXPECT_TRUE(hasMessage(result, "Failed to create the XML image base 64")) << messagesText(result);
   const std::string text = readBytes(withImages);
   const std::string head =
       "\t\t<picture content-encoding=\"base64\" content-type=\"image/jpeg\" size=\"3000\">\n";
@@ -275,7 +280,7 @@ TEST(XmlExport, PictureBase64ComesIn128CharacterLinesUnlessNoImg) {
   EXPECT_EQ(32u, lengths[31]);
 
   const std::string noImages = dir / "b.xml";
-  ASSERT_EQ(0, exportXml(track, noImages, 2, false));
+  ASSERT_EQ(0, exportXml(track, noImages, 2, false).code);
   EXPECT_EQ(std::string::npos, readBytes(noImages).find("<picture"));
 }
 
@@ -286,7 +291,7 @@ TEST(XmlExport, VersionOneHas33ValuesAndVersionTwo39) {
   setText(track.path, "/m/t.mp3");
   for (const auto& [version, values] : {std::pair{1, 33}, std::pair{2, 39}}) {
     const std::string xml = dir / ("v" + std::to_string(version) + ".xml");
-    ASSERT_EQ(0, exportXml(track, xml, version, false));
+    ASSERT_EQ(0, exportXml(track, xml, version, false).code);
     const std::string text = readBytes(xml);
     EXPECT_NE(std::string::npos,
               text.find("<tag version=\"" + std::to_string(version) + ".0\">\n"));
@@ -304,14 +309,15 @@ TEST(XmlExport, TrackWithoutV2TagGivesOnlyTheHeader) {
   track.v1loaded = true;
   track.v1data.enabled = true;
   const std::string xml = dir / "out.xml";
-  LogCapture log;
-  EXPECT_EQ(0, exportXml(track, xml, 2, true));
+  const ExchangeResult result = exportXml(track, xml, 2, true);
+  EXPECT_EQ(0, result.code);
   EXPECT_EQ(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!-- Created by Tagwright version 1.27.46 -->\n",
       readBytes(xml));
-  EXPECT_TRUE(log.has("No tag information was found to export to the XML file '/m/only-v1.mp3'"))
-      << log.all();
+  EXPECT_TRUE(
+      hasMessage(result, "No tag information was found to export to the XML file '/m/only-v1.mp3'"))
+      << messagesText(result);
 }
 
 TEST(XmlExport, FailuresToCreateOrWriteGive11) {
@@ -320,22 +326,48 @@ TEST(XmlExport, FailuresToCreateOrWriteGive11) {
   fillEveryField(track);
   setText(track.path, "/m/t.mp3");
   const std::string missing = dir / "no/such/folder.xml";
-  {
-    LogCapture log;
-    EXPECT_EQ(11, exportXml(track, missing, 2, true));
-    EXPECT_TRUE(log.has("Failed to write the tag data to the XML file '" + missing + "' (2)"))
-        << log.all();
-  }
+  ExchangeResult result = exportXml(track, missing, 2, true);
+  EXPECT_EQ(11, result.code);
+  EXPECT_TRUE(
+      hasMessage(result, "Failed to write the tag data to the XML file '" + missing + "' (2)"))
+      << messagesText(result);
   // A full device: the lines do not reach the file, which must not count as
   // a success. The picture is large enough for its base64 lines to fail.
+  // The device was there before and stays.
   std::string big(20000, 'x');
   ASSERT_TRUE(
       track.addPicture(reinterpret_cast<const std::uint8_t*>(big.data()), 20000, "png", false));
-  LogCapture log;
-  EXPECT_EQ(11, exportXml(track, "/dev/full", 2, true));
-  EXPECT_TRUE(log.has("Failed to write the picture data to the XML file (28)")) << log.all();
-  EXPECT_TRUE(log.has("Failed to write the tag data to the XML file '/dev/full' (28)"))
-      << log.all();
+  result = exportXml(track, "/dev/full", 2, true);
+  EXPECT_EQ(11, result.code);
+  EXPECT_TRUE(hasMessage(result, "Failed to write the picture data to the XML file (28)"))
+      << messagesText(result);
+  EXPECT_TRUE(hasMessage(result, "Failed to write the tag data to the XML file '/dev/full' (28)"))
+      << messagesText(result);
+  EXPECT_TRUE(exists("/dev/full"));
+}
+
+// A disk that fills up during the export: the file the export created is
+// removed rather than left behind empty or cut short.
+TEST(XmlExport, FailedWriteRemovesTheFileItCreated) {
+  ScratchFolder dir;
+  ID3Tag track;
+  fillEveryField(track);
+  setText(track.path, "/m/t.mp3");
+  const std::string xml = dir / "out.xml";
+  FaultFileSystem faults;
+  faults.arm({.kind = FsCall::kWrite, .nth = 3, .error = ENOSPC, .sticky = true});
+  ExchangeResult result;
+  {
+    ThreadFileSystem scope(faults);
+    result = exportXml(track, xml, 2, false);
+  }
+  EXPECT_TRUE(faults.fired());
+  EXPECT_EQ(11, result.code);
+  EXPECT_TRUE(hasMessage(result, "Failed to write the tag data to the XML file '" + xml + "' (" +
+                                     std::to_string(ENOSPC) + ")"))
+      << messagesText(result);
+  EXPECT_FALSE(exists(xml));
+  EXPECT_EQ(std::vector<std::string>{}, listFolder(dir.path()));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame_builder.h"
+#include "tests/testing/mpeg_frames.h"
 
 namespace tagwr {
 namespace {
@@ -94,14 +94,14 @@ TEST(FrameHeader, FrameLengths) {
 }
 
 TEST(FrameHeader, TestBuilderAgreesWithDecoder) {
-  test::FrameSpec shape;
+  testing::MpegFrame shape;
   shape.version = 2;
   shape.kbps = 64;
   shape.hz = 22050;
   shape.padding = true;
   shape.mode = 3;
   shape.copyrighted = true;
-  FrameHeader h = decodeFrameHeader(test::headerWord(shape));
+  FrameHeader h = decodeFrameHeader(testing::headerWord(shape));
   EXPECT_EQ(h.version, 2);
   EXPECT_EQ(h.layer, kLayerIII);
   EXPECT_EQ(bitRateKbps(h.version, h.layer, h.bitrateIndex), 64u);
@@ -110,7 +110,7 @@ TEST(FrameHeader, TestBuilderAgreesWithDecoder) {
   EXPECT_EQ(h.channelMode, 3u);
   EXPECT_TRUE(h.copyrighted);
   EXPECT_FALSE(h.original);
-  EXPECT_EQ(test::frameLength(shape), 209u);
+  EXPECT_EQ(testing::frameLength(shape), 209u);
 }
 
 }  // namespace

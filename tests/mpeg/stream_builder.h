@@ -1,115 +1,37 @@
-// Byte streams for the stream checker tests: MPEG frames, ID3v1/ID3v2/APE
-// tags, Xing and VBRI headers and RIFF wrappers, built in memory. The
-// bit-rate table, the length rule and the CRC are written out here from the
-// standard on their own, so a fault in the library's copies cannot hide in
-// the fixtures.
+// Byte streams for the stream checker tests: runs of MPEG frames (made by
+// tests/testing/mpeg_frames.h), ID3v1/ID3v2/APE tags, Xing and VBRI headers
+// and RIFF wrappers, built in memory.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/testing/mpeg_frames.h"
 
 namespace tagwr::streamtest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Frame {
-  int version = 1;  // 1, 2 or 25
-  int layer = 3;    // 1, 2 or 3
-  int kbps = 128;
-  int hz = 44100;
-  bool padding = false;
-  bool mono = false;
-  bool crc = false;       // protected; the CRC is computed unless badCrc
-  bool badCrc = false;    // store the right CRC with its low byte inverted
-  int bitrateIndex = -1;  // forces this index (15: an invalid header)
-  int fill = 0x11;        // body byte (never 0xFF)
-};
+using testing::crc16;
+using testing::frameLength;
+using testing::layer3Crc;
+using testing::MpegFrame;
+using testing::sideInfoLength;
 
-inline int bitrateIndex(const Frame& f) {
-  static const int kTables[5][15] = {
-      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-  };
-  const int row = f.version == 1 ? f.layer - 1 : (f.layer == 1 ? 3 : 4);
-  for (int i = 1; i < 15; ++i) {
-    if (kTables[row][i] == f.kbps) return i;
-  }
-  return 15;
+// MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, joint stereo: 417 bytes, with
+// bodies of 0x11 (never 0xFF, so no sync hides in a body).
+inline MpegFrame cbrFrame() {
+  MpegFrame f;
+  f.fill = 0x11;
+  return f;
 }
 
-inline int frequencyIndex(int hz) {
-  switch (hz) {
-    case 44100:
-    case 22050:
-    case 11025:
-      return 0;
-    case 48000:
-    case 24000:
-    case 12000:
-      return 1;
-    case 32000:
-    case 16000:
-    case 8000:
-      return 2;
-    default:
-      return 3;
-  }
-}
+inline Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-inline long frameLength(const Frame& f) {
-  const long pad = f.padding ? 1 : 0;
-  if (f.layer == 1) return (12000L * f.kbps / f.hz + pad) * 4;
-  if (f.layer == 2 || f.version == 1) return 144000L * f.kbps / f.hz + pad;
-  return 72000L * f.kbps / f.hz + pad;
-}
-
-inline int sideInfo(const Frame& f) {
-  if (f.version == 1) return f.mono ? 17 : 32;
-  return f.mono ? 9 : 17;
-}
-
-// CRC-16, polynomial 0x8005, preset 0xFFFF, bit by bit.
-inline std::uint16_t crc16(const std::uint8_t* p, std::size_t n, std::uint16_t crc = 0xFFFF) {
-  for (std::size_t i = 0; i < n; ++i) {
-    for (int bit = 7; bit >= 0; --bit) {
-      const bool top = (crc & 0x8000) != 0;
-      const bool in = ((p[i] >> bit) & 1) != 0;
-      crc = static_cast<std::uint16_t>(crc << 1);
-      if (top != in) crc ^= 0x8005;
-    }
-  }
-  return crc;
-}
-
-// The CRC a protected Layer III frame at `p` should carry.
-inline std::uint16_t layer3Crc(const std::uint8_t* p, int side) {
-  return crc16(p + 6, static_cast<std::size_t>(side), crc16(p + 2, 2));
-}
-
-// Stores the CRC of a protected Layer III frame (spoilt when f.badCrc).
-inline void storeCrc(Bytes& b, const Frame& f) {
-  if (!f.crc || f.layer != 3 || b.size() < 6u + sideInfo(f)) return;
-  std::uint16_t crc = layer3Crc(b.data(), sideInfo(f));
-  if (f.badCrc) crc ^= 0x00FF;
-  b[4] = static_cast<std::uint8_t>(crc >> 8);
-  b[5] = static_cast<std::uint8_t>(crc);
-}
-
-inline Bytes frame(const Frame& f) {
-  Bytes b(static_cast<std::size_t>(frameLength(f)), static_cast<std::uint8_t>(f.fill));
-  const int versionBits = f.version == 1 ? 3 : f.version == 2 ? 2 : 0;
-  b[0] = 0xFF;
-  b[1] = static_cast<std::uint8_t>(0xE0 | versionBits << 3 | (4 - f.layer) << 1 | (f.crc ? 0 : 1));
-  const int rate = f.bitrateIndex >= 0 ? f.bitrateIndex : bitrateIndex(f);
-  b[2] = static_cast<std::uint8_t>(rate << 4 | frequencyIndex(f.hz) << 2 | (f.padding ? 2 : 0));
-  b[3] = static_cast<std::uint8_t>((f.mono ? 3 : 1) << 6);
-  storeCrc(b, f);
-  return b;
-}
+inline Bytes frame(const MpegFrame& f) { return toBytes(testing::mpegFrame(f)); }
 
 inline void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 
@@ -119,13 +41,10 @@ inline void append(Bytes& to, const std::string& text) {
 
 // `count` frames like `f`, their bodies filled with 1, 2, ... 100, 1, ...
 // from `firstFill` on, so that each frame can be told from its neighbours.
-inline Bytes frames(Frame f, int count, int firstFill = 1) {
-  Bytes b;
-  for (int i = 0; i < count; ++i) {
-    f.fill = (firstFill - 1 + i) % 100 + 1;
-    append(b, frame(f));
-  }
-  return b;
+inline Bytes frames(MpegFrame f, int count, int firstFill = 1) {
+  f.fill = firstFill;
+  f.numbered = true;
+  return toBytes(testing::mpegFrames(count, f));
 }
 
 inline void putBE32(std::uint8_t* p, std::uint32_t v) {
@@ -190,12 +109,12 @@ inline Bytes apeTag(std::uint32_t items = 40) {
 
 // The first frame of `f` carrying a Xing ("Info" when `info`) header with
 // both counts, after the side information.
-inline Bytes xingFrame(const Frame& f, std::uint32_t frameCount, std::uint32_t byteCount,
+inline Bytes xingFrame(const MpegFrame& f, std::uint32_t frameCount, std::uint32_t byteCount,
                        int flags = 3, bool info = false) {
-  Frame quiet = f;
+  MpegFrame quiet = f;
   quiet.fill = 0;
-  Bytes b = frame(quiet);
-  std::uint8_t* x = b.data() + 4 + sideInfo(f);
+  std::string b = testing::mpegFrame(quiet);
+  auto* x = reinterpret_cast<std::uint8_t*>(b.data()) + 4 + testing::sideInfoLength(f);
   const char* id = info ? "Info" : "Xing";
   for (int i = 0; i < 4; ++i) x[i] = static_cast<std::uint8_t>(id[i]);
   putBE32(x + 4, static_cast<std::uint32_t>(flags));
@@ -205,16 +124,16 @@ inline Bytes xingFrame(const Frame& f, std::uint32_t frameCount, std::uint32_t b
     field += 4;
   }
   if (flags & 2) putBE32(field, byteCount);
-  storeCrc(b, f);
-  return b;
+  testing::storeCrc(b, f);
+  return toBytes(b);
 }
 
 // The first frame of `f` carrying a VBRI header at byte 36.
-inline Bytes vbriFrame(const Frame& f, std::uint32_t frameCount, std::uint32_t byteCount) {
-  Frame quiet = f;
+inline Bytes vbriFrame(const MpegFrame& f, std::uint32_t frameCount, std::uint32_t byteCount) {
+  MpegFrame quiet = f;
   quiet.fill = 0;
-  Bytes b = frame(quiet);
-  std::uint8_t* v = b.data() + 36;
+  std::string b = testing::mpegFrame(quiet);
+  auto* v = reinterpret_cast<std::uint8_t*>(b.data()) + 36;
   v[0] = 'V';
   v[1] = 'B';
   v[2] = 'R';
@@ -222,8 +141,8 @@ inline Bytes vbriFrame(const Frame& f, std::uint32_t frameCount, std::uint32_t b
   v[5] = 1;  // version
   putBE32(v + 10, byteCount);
   putBE32(v + 14, frameCount);
-  storeCrc(b, f);
-  return b;
+  testing::storeCrc(b, f);
+  return toBytes(b);
 }
 
 // A RIFF/WAVE file: a "fmt " chunk, a "data" chunk holding `data`, and a
@@ -251,6 +170,42 @@ inline Bytes riffWave(const Bytes& data, std::uint32_t trailer = 0) {
   b[7] = static_cast<std::uint8_t>(riffSize >> 24);
   return b;
 }
+
+// A stream assembled piece by piece, with the offset of each frame.
+class StreamBuilder {
+ public:
+  // Appends one frame (bodies zero) and returns its offset; `fallbackLength`:
+  // see testing::frameLength().
+  std::size_t frame(MpegFrame f, std::size_t fallbackLength = 4) {
+    const std::size_t at = bytes_.size();
+    f.fill = 0;
+    const std::string bytes = testing::mpegFrame(f, fallbackLength);
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    return at;
+  }
+  void frames(const MpegFrame& f, int count) {
+    for (int i = 0; i < count; ++i) frame(f);
+  }
+  void raw(const Bytes& data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
+  void text(const std::string& s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); }
+  void zeros(std::size_t n) { bytes_.resize(bytes_.size() + n, 0); }
+  // Overwrites bytes at `offset` (the stream grows when needed).
+  void put(std::size_t offset, const std::string& s) {
+    if (bytes_.size() < offset + s.size()) bytes_.resize(offset + s.size(), 0);
+    std::copy(s.begin(), s.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+  // An ID3v1 block: "TAG" and 125 zero bytes.
+  void id3v1() {
+    text("TAG");
+    zeros(125);
+  }
+
+  std::size_t size() const { return bytes_.size(); }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  Bytes bytes_;
+};
 
 // Bytes that can never hold a frame sync or a tag identifier.
 inline Bytes garbage(std::size_t count) { return Bytes(count, 0x5A); }

@@ -8,8 +8,8 @@
 
 #include "mpeg/stream_check.h"
 #include "stream_builder.h"
-#include "support/fault_file_system.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
@@ -21,7 +21,7 @@ using testing::readBytes;
 using testing::ScratchFolder;
 using testing::writeBytes;
 
-const Frame kCbr;
+const MpegFrame kCbr = cbrFrame();
 
 std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 

@@ -14,7 +14,7 @@
 
 #include "mpeg/stream_check.h"
 #include "stream_builder.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 
 extern char** environ;
 

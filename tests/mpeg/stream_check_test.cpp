@@ -34,7 +34,7 @@ Bytes join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-const Frame kCbr;  // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, stereo: 417 bytes
+const MpegFrame kCbr = cbrFrame();  // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, stereo: 417 bytes
 constexpr long kCbrLength = 417;
 
 std::string summaryLine(const std::string& rest) { return "Information: " + rest + "\n"; }
@@ -60,7 +60,7 @@ TEST_P(CleanStream, PrintsTheSummary) {
   EXPECT_EQ(out.result, c.problems);
 }
 
-Frame withRate(Frame f, int kbps) {
+MpegFrame withRate(MpegFrame f, int kbps) {
   f.kbps = kbps;
   return f;
 }
@@ -71,26 +71,26 @@ Bytes alternatingRates(int count) {
   return b;
 }
 
-Frame lsfMono() {
-  Frame f;
+MpegFrame lsfMono() {
+  MpegFrame f;
   f.version = 2;
   f.kbps = 64;
   f.hz = 22050;
-  f.mono = true;
+  f.mode = 3;
   f.crc = true;
   return f;
 }
 
-Frame mpeg25() {
-  Frame f;
+MpegFrame mpeg25() {
+  MpegFrame f;
   f.version = 25;
   f.kbps = 32;
   f.hz = 8000;
   return f;
 }
 
-Frame layer2() {
-  Frame f;
+MpegFrame layer2() {
+  MpegFrame f;
   f.layer = 2;
   return f;
 }
@@ -170,8 +170,8 @@ TEST_P(DamagedStream, IsReportedAndRepaired) {
 
 const long kTag = 210;  // size of id3v2(200)
 
-Frame crcFrame(bool bad = false) {
-  Frame f;
+MpegFrame crcFrame(bool bad = false) {
+  MpegFrame f;
   f.crc = true;
   f.badCrc = bad;
   return f;
@@ -180,7 +180,7 @@ Frame crcFrame(bool bad = false) {
 Bytes protectedFrames(int count, int badIndex) {
   Bytes b;
   for (int i = 0; i < count; ++i) {
-    Frame f = crcFrame(i == badIndex);
+    MpegFrame f = crcFrame(i == badIndex);
     f.fill = i + 1;
     append(b, frame(f));
   }
@@ -339,7 +339,7 @@ TEST(StreamCheck, RepairCountsTheFramesItKept) {
 TEST(StreamCheck, RejectedHeaderIsCountedButNotWrittenIntoTheRepairedHeader) {
   // A header with the invalid bit-rate index 15 counts as a frame of its
   // kind, but a repair must not claim it in the Xing header.
-  Frame invalid = kCbr;
+  MpegFrame invalid = kCbr;
   invalid.bitrateIndex = 15;
   Bytes bad = frame(invalid);
   bad.resize(60);
@@ -434,7 +434,7 @@ TEST(StreamCheck, ApeTagMetAgainAfterAStepBackCountsOnce) {
   // APE tag begins. The garbage behind the tag sends the walk back into
   // frame 10, from where it meets the tag a second time.
   Bytes stream = frames(kCbr, 10);
-  Frame small;
+  MpegFrame small;
   small.version = 2;
   small.kbps = 8;
   small.hz = 24000;  // 24 bytes

@@ -28,13 +28,13 @@ TEST(StreamHeader, EveryValidHeaderHasTheStandardLength) {
       for (int index = 1; index < 15; ++index) {
         for (int hz : kHz[v]) {
           for (bool padding : {false, true}) {
-            Frame f;
+            MpegFrame f;
             f.version = versions[v];
             f.layer = layer;
             f.kbps = kRates[row][index];
             f.hz = hz;
             f.padding = padding;
-            f.mono = index % 2 == 0;
+            f.mode = index % 2 == 0 ? 3 : 1;
             const Bytes b = frame(f);
             const StreamHeader h = decodeStreamHeader(b.data());
             SCOPED_TRACE(::testing::Message() << "version " << f.version << " layer " << layer
@@ -45,8 +45,8 @@ TEST(StreamHeader, EveryValidHeaderHasTheStandardLength) {
             EXPECT_EQ(h.kind, v * 3 + layer - 1);
             EXPECT_EQ(h.versionClass, f.version);
             EXPECT_EQ(h.layer, layer);
-            EXPECT_EQ(h.mono, f.mono);
-            EXPECT_EQ(h.sideInfoBytes, sideInfo(f));
+            EXPECT_EQ(h.mono, f.mono());
+            EXPECT_EQ(h.sideInfoBytes, sideInfoLength(f));
           }
         }
       }

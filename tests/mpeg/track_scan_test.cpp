@@ -5,25 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "frame_builder.h"
 #include "mpeg/byte_source.h"
 #include "mpeg/track_info.h"
+#include "stream_builder.h"
 #include "support/log.h"
+#include "tests/testing/log_capture.h"
 
 namespace tagwr {
 namespace {
 
-using test::FrameSpec;
-using test::StreamBuilder;
+using streamtest::StreamBuilder;
+using testing::MpegFrame;
 
 // Collects log lines and progress reports of one test.
 class TrackScanTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    logSetLineCallback([this](int, const std::string& line) { lines_.push_back(line); });
-    progress_.clear();
-  }
-  void TearDown() override { logSetLineCallback(nullptr); }
+  void SetUp() override { progress_.clear(); }
 
   bool scan(const std::vector<std::uint8_t>& bytes, int mode = 0, std::uint64_t start = 0) {
     MemoryByteSource source(bytes.data(), bytes.size());
@@ -31,7 +28,7 @@ class TrackScanTest : public ::testing::Test {
   }
 
   bool logged(const std::string& body) const {
-    for (const std::string& line : lines_) {
+    for (const std::string& line : log_.lines()) {
       if (line.find(body) != std::string::npos) return true;
     }
     return false;
@@ -46,14 +43,14 @@ class TrackScanTest : public ::testing::Test {
   }
 
   MpegAudioInfo info_;
-  std::vector<std::string> lines_;
+  testing::LogCapture log_;
   static std::vector<std::string> progress_;
 };
 
 std::vector<std::string> TrackScanTest::progress_;
 
-FrameSpec mpeg1(unsigned kbps, bool padding = false) {
-  FrameSpec s;
+MpegFrame mpeg1(unsigned kbps, bool padding = false) {
+  MpegFrame s;
   s.kbps = kbps;
   s.padding = padding;
   return s;
@@ -61,7 +58,7 @@ FrameSpec mpeg1(unsigned kbps, bool padding = false) {
 
 TEST_F(TrackScanTest, ConstantBitRateStream) {
   StreamBuilder b;
-  FrameSpec s = mpeg1(128);
+  MpegFrame s = mpeg1(128);
   s.mode = 3;
   s.copyrighted = true;
   s.original = true;
@@ -96,8 +93,8 @@ TEST_F(TrackScanTest, LowerSamplingFrequencies) {
   } cases[] = {{2, 22050, 64, 0}, {2, 16000, 32, 2}, {0, 11025, 32, 0}, {0, 8000, 8, 2}};
   for (const Case& c : cases) {
     StreamBuilder b;
-    FrameSpec s;
-    s.version = c.version;
+    MpegFrame s;
+    s.version = c.version == 0 ? 25 : c.version;  // c.version is the header field
     s.hz = c.hz;
     s.kbps = c.kbps;
     b.frames(s, 12);
@@ -161,7 +158,7 @@ TEST_F(TrackScanTest, ScanStartsAtTheGivenOffset) {
 }
 
 TEST_F(TrackScanTest, NoUsableHeaderGivesFalse) {
-  FrameSpec layer2 = mpeg1(192);
+  MpegFrame layer2 = mpeg1(192);
   layer2.layer = 2;
   StreamBuilder pureLayer2;
   pureLayer2.frames(layer2, 30);
@@ -172,7 +169,7 @@ TEST_F(TrackScanTest, NoUsableHeaderGivesFalse) {
   lastPair.zeros(10);
   lastPair.raw({0xFF, 0xFB});  // a header cut after two bytes
   StreamBuilder freeFormatOnly;
-  FrameSpec free = mpeg1(0, true);  // free format: length 1, no rate
+  MpegFrame free = mpeg1(0, true);  // free format: length 1, no rate
   freeFormatOnly.frames(free, 6);
   const std::vector<std::uint8_t> empty;
   struct Case {
@@ -193,14 +190,14 @@ TEST_F(TrackScanTest, NoUsableHeaderGivesFalse) {
 }
 
 TEST_F(TrackScanTest, UnusableFirstHeaderRestartsTheSearch) {
-  FrameSpec reservedFrequency = mpeg1(128);
+  MpegFrame reservedFrequency = mpeg1(128);
   reservedFrequency.hz = 0;  // frequency index 3
-  FrameSpec reservedVersion = mpeg1(128);
-  reservedVersion.version = 1;
-  FrameSpec freeFormat = mpeg1(0);  // length 0
-  FrameSpec badRate = mpeg1(128);
+  MpegFrame reservedVersion = mpeg1(128);
+  reservedVersion.version = 0;      // the reserved version field
+  MpegFrame freeFormat = mpeg1(0);  // length 0
+  MpegFrame badRate = mpeg1(128);
   badRate.kbps = 999;  // index 15: no rate, no padding, length 0
-  for (const FrameSpec& bad : {reservedFrequency, reservedVersion, freeFormat, badRate}) {
+  for (const MpegFrame& bad : {reservedFrequency, reservedVersion, freeFormat, badRate}) {
     StreamBuilder b;
     b.frame(bad, 4);
     b.zeros(3);
@@ -246,11 +243,11 @@ TEST_F(TrackScanTest, LastFrameCutShortIsCounted) {
 TEST_F(TrackScanTest, UnusableFrequencyInTheWalkRestartsTheScan) {
   StreamBuilder b;
   b.frames(mpeg1(128), 10);
-  FrameSpec bad = mpeg1(128);
+  MpegFrame bad = mpeg1(128);
   bad.hz = 0;
   b.frame(bad, 40);
   const std::size_t second = b.size();
-  FrameSpec mono = mpeg1(64);
+  MpegFrame mono = mpeg1(64);
   mono.mode = 3;
   b.frames(mono, 5);
   ASSERT_TRUE(scan(b.bytes()));
@@ -299,13 +296,13 @@ TEST_F(TrackScanTest, QuickModeAssumesConstantRateAfterAThousandFrames) {
   EXPECT_EQ(info_.frames, 2087500u / 417);
   EXPECT_TRUE(logged(message));
   // A status line: gone below level 3.
-  lines_.clear();
+  log_.clear();
   logSetLevelLimit(2);
   ASSERT_TRUE(scan(b.bytes(), kQuickScanMode));
   logSetLevelLimit(3);
   EXPECT_FALSE(logged(message));
 
-  lines_.clear();
+  log_.clear();
   ASSERT_TRUE(scan(b.bytes(), 0));
   EXPECT_FALSE(info_.estimated);
   EXPECT_EQ(info_.bitratetext, "128 kbps (CBR)");
@@ -407,13 +404,13 @@ TEST_F(TrackScanTest, FramesOfOtherLayersAndVersionsInTheWalk) {
   // they come, each with its own length rule.
   StreamBuilder b;
   b.frames(mpeg1(128), 2);
-  FrameSpec layer2 = mpeg1(128);
+  MpegFrame layer2 = mpeg1(128);
   layer2.layer = 2;
   b.frames(layer2, 2);
-  FrameSpec layer1 = mpeg1(128);
+  MpegFrame layer1 = mpeg1(128);
   layer1.layer = 1;
   b.frames(layer1, 2);
-  FrameSpec lsf;
+  MpegFrame lsf;
   lsf.version = 2;
   lsf.hz = 24000;
   lsf.kbps = 128;
@@ -455,7 +452,7 @@ TEST_F(TrackScanTest, ReadErrors) {
   EXPECT_TRUE(logged("Failed to parse the MPEG data"));
 
   // During the walk: the members found so far stay and the scan succeeds.
-  lines_.clear();
+  log_.clear();
   progress_.clear();
   FailingSource late(b.bytes(), 200000 + 300 * 417);
   EXPECT_TRUE(scanMpegAudio(late, 0, 0, &recordProgress, "x.mp3", &info_));

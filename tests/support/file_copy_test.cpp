@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fault_file_system.h"
 #include "support/file.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

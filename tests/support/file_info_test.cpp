@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/fault_file_system.h"
 #include "support/file_dates.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/read_only_path.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
@@ -17,22 +19,8 @@ namespace {
 using testing::LogCapture;
 using testing::modeOf;
 using testing::ScratchFolder;
+using testing::setImmutable;
 using testing::writeBytes;
-
-// Sets or clears FS_IMMUTABLE_FL; false where the file system or the
-// process's rights do not allow it.
-bool setImmutable(const std::string& path, bool on) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  close(fd);
-  return ok;
-}
 
 class ScopedUmask {
  public:

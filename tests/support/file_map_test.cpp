@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "support/scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "support/file_info.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

@@ -9,12 +9,14 @@
 
 #include <cstdlib>
 
-#include "support/fault_file_system.h"
 #include "support/file_copy.h"
 #include "support/file_dates.h"
-#include "support/read_only_path.h"
-#include "support/scratch_folder.h"
 #include "support/temp_file.h"
+#include "tests/testing/data_home.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/read_only_path.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fault_file_system.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

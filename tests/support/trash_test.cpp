@@ -7,7 +7,9 @@
 #include <regex>
 
 #include "support/file_copy.h"
-#include "support/scratch_folder.h"
+#include "support/log.h"
+#include "tests/testing/data_home.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

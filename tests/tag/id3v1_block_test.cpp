@@ -3,9 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/scratch_folder.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v1.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

@@ -7,15 +7,17 @@
 #include <cstring>
 #include <string>
 
-#include "support/fault_file_system.h"
 #include "support/file.h"
 #include "support/file_info.h"
-#include "support/read_only_path.h"
-#include "support/scratch_folder.h"
 #include "support/strings.h"
 #include "tag/ape_tag.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v1.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/mpeg_frames.h"
+#include "tests/testing/read_only_path.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
@@ -58,14 +60,9 @@ std::string apeTag(bool withHeader, const std::string& preamble = "APETAGEX") {
   return tag + items + frame(hasHeader);
 }
 
-// Stand-in audio: a few MPEG-1 Layer III frame headers and filler.
+// Stand-in audio: four MPEG-1 Layer III frames, each body its own byte.
 std::string audio() {
-  std::string bytes;
-  for (int frame = 0; frame < 4; ++frame) {
-    bytes += "\xFF\xFB\x90\x64";
-    bytes += std::string(413, static_cast<char>(frame + 1));
-  }
-  return bytes;
+  return testing::mpegFrames(4, {.original = true, .fill = 1, .numbered = true});
 }
 
 class V1FileTest : public ::testing::Test {

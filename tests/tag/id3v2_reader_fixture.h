@@ -1,5 +1,5 @@
 // Helpers for the ID3v2 reader tests: tags assembled byte by byte, UTF-16
-// text in either byte order, a log recorder and a one-call reader.
+// text in either byte order and a one-call reader.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/log.h"
 #include "tag/id3_tag.h"
 
 namespace tagwr::testing {
@@ -119,31 +118,6 @@ class TagBuilder {
 
 // Encoding byte and text: the data of a text frame.
 inline Bytes text(char encoding, const Bytes& content) { return Bytes(1, encoding) + content; }
-
-// Records every log line while it lives.
-class LogRecorder {
- public:
-  LogRecorder() {
-    logSetLineCallback([this](int, const std::string& line) { lines_.push_back(line); });
-  }
-  ~LogRecorder() { logSetLineCallback(nullptr); }
-  LogRecorder(const LogRecorder&) = delete;
-  LogRecorder& operator=(const LogRecorder&) = delete;
-
-  // True when a line ends with `body`.
-  bool has(std::string_view body) const {
-    for (const std::string& line : lines_) {
-      std::string_view l(line);
-      while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.remove_suffix(1);
-      if (l.ends_with(body)) return true;
-    }
-    return false;
-  }
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
-};
 
 inline std::unique_ptr<ID3Tag> readTag(const std::vector<std::uint8_t>& bytes, int tagtype = 1,
                                        bool allowUnicode = true) {

@@ -8,12 +8,13 @@
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
 #include "tests/tag/id3v2_reader_fixture.h"
+#include "tests/testing/log_capture.h"
 
 namespace tagwr {
 namespace {
 
 using testing::Bytes;
-using testing::LogRecorder;
+using testing::LogCapture;
 using testing::readTag;
 using testing::TagBuilder;
 using testing::text;
@@ -42,7 +43,7 @@ TEST(Id3v2ReaderText, EncodingsOfTextFrames) {
     int unicode;
   } cases[] = {
       {"latin-1", text(0, "Caf\xE9"), "Caf\u00E9", 0},
-      {"latin-1 stops at zero", text(0, Bytes("one\0two", 7)), "one", 0},
+      {"latin-1 values after a zero", text(0, Bytes("one\0two\0", 8)), "one\\\\two", 0},
       {"utf-16 little-endian", text(1, utf16le(u"\u00C4\u20AC")), "\u00C4\u20AC", 1},
       {"utf-16 big-endian mark", text(1, utf16be(u"\u00C4\u20AC")), "\u00C4\u20AC", 1},
       {"utf-16 without mark", text(1, utf16(u"Ab", false, false)), nullptr, 0},
@@ -80,9 +81,9 @@ TEST(Id3v2ReaderText, ConversionsTBAndA) {
 }
 
 TEST(Id3v2ReaderText, UnknownEncodingSkipsTheFrameWithALogLine) {
-  LogRecorder log;
+  LogCapture log;
   auto tag = readFrames(4, {{"TIT2", text(7, "x")}, {"TIT2", text(0, "Next")}});
-  EXPECT_TRUE(log.has("Unknown Unicode type 7 found for frame ID TIT2"));
+  EXPECT_TRUE(log.endsWith("Unknown Unicode type 7 found for frame ID TIT2"));
   EXPECT_EQ("Next", toUtf8(tag->tagdata.title));
 }
 
@@ -390,10 +391,10 @@ TEST(Id3v2ReaderPictures, FormatFromMimeTypeAndFirstBytes) {
 }
 
 TEST(Id3v2ReaderPictures, EmptyMimeIsLogged) {
-  LogRecorder log;
+  LogCapture log;
   auto tag = readFrame("APIC", apic(0, "", "", kJpeg));
   EXPECT_EQ(0, tag->pictureCount());
-  EXPECT_TRUE(log.has("Invalid picture MIME "));
+  EXPECT_TRUE(log.endsWith("Invalid picture MIME "));
 }
 
 TEST(Id3v2ReaderPictures, PicturesAccumulateAndTwoTwoUsesFormatNames) {
@@ -439,19 +440,152 @@ TEST(Id3v2ReaderOther, Popularimeter) {
     Bytes data;
     const char* email;
     int rate;
+    const char* counter;
   } cases[] = {
-      {Bytes("me@example.org\0\xC4\0\0\0\x09", 20), "me@example.org", 0xC4},
-      {Bytes("\0\x40", 2), "(null)", 0x40},
-      {Bytes("no terminator"), "no terminator", 0},
-      {Bytes("x\0", 2), "x", 0},
+      {Bytes("me@example.org\0\xC4\0\0\0\x09", 20), "me@example.org", 0xC4, "9"},
+      {Bytes("\0\x40", 2), "(null)", 0x40, "(null)"},
+      {Bytes("no terminator"), "no terminator", 0, "(null)"},
+      {Bytes("x\0", 2), "x", 0, "(null)"},
+      // A counter grows beyond four bytes, past what 64 bits hold.
+      {Bytes("\0\x01\x01\0\0\0\0\0\0\0\0", 11), "(null)", 1, "18446744073709551616"},
+      {Bytes("\0\0\0\0\0\0", 6), "(null)", 0, "0"},
   };
   for (const auto& c : cases) {
     auto tag = readFrame("POPM", c.data);
     EXPECT_EQ(c.email, str(tag->tagdata.popularity.email));
     EXPECT_EQ(c.rate, tag->tagdata.popularity.rate);
+    EXPECT_EQ(c.counter, str(tag->tagdata.popularity.counter)) << c.email;
   }
   auto tag = readFrames(2, {{"POP", Bytes("a\0\x10", 3)}, {"POP", Bytes("b\0\x20", 3)}});
   EXPECT_EQ(0x10, tag->tagdata.popularity.rate);
+  // A frame with nothing but a play count is the first one too.
+  tag = readFrames(4, {{"POPM", Bytes("\0\0\0\0\0\x2A", 6)}, {"POPM", Bytes("b\0\x20", 3)}});
+  EXPECT_EQ("42", str(tag->tagdata.popularity.counter));
+  EXPECT_EQ(0, tag->tagdata.popularity.rate);
+}
+
+// What a save writes back besides the values the model shows: the language
+// and descriptor of comments and lyrics, the type and description of
+// pictures, every value of a text frame and the year of a tag that keeps it
+// in TDRC only.
+TEST(Id3v2ReaderKept, CommentLanguageAndDescriptor) {
+  const struct {
+    const char* name;
+    Bytes data;
+    const char* language;
+    const char* description;  // as UTF-8
+  } cases[] = {
+      {"latin-1", Bytes("\0deuNotiz\0Text", 14), "deu", "Notiz"},
+      {"utf-16",
+       Bytes("\x01"
+             "fra",
+             4) +
+           utf16le(u"d\u00E9j\u00E0") + Bytes(2, '\0') + utf16le(u"Text"),
+       "fra", "d\u00E9j\u00E0"},
+      {"no descriptor", Bytes("\0eng\0Text", 9), "eng", ""},
+      {"language of zero bytes", Bytes("\0\0\0\0d\0Text", 10), "", "d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto comment = readFrame("COMM", c.data);
+    EXPECT_STREQ(c.language, comment->tagdata.commentlanguage);
+    EXPECT_EQ(c.description, toUtf8(comment->tagdata.commentdescription));
+    EXPECT_EQ("Text", toUtf8(comment->tagdata.comment));
+    auto lyrics = readFrame("USLT", c.data);
+    EXPECT_STREQ(c.language, lyrics->tagdata.lyricslanguage);
+    EXPECT_EQ(c.description, toUtf8(lyrics->tagdata.lyricsdescription));
+  }
+  // The frame that gives the comment gives its language: a skipped player
+  // comment leaves nothing behind.
+  auto tag = readFrames(
+      3, {{"COMM", Bytes("\0XYZiTunNORM\0 0A", 16)}, {"COMM", Bytes("\0deuNotiz\0Text", 14)}});
+  EXPECT_STREQ("deu", tag->tagdata.commentlanguage);
+  EXPECT_EQ("Notiz", toUtf8(tag->tagdata.commentdescription));
+}
+
+TEST(Id3v2ReaderKept, PictureTypeAndDescription) {
+  auto tag = readFrames(4, {{"APIC", apic(0, "image/jpeg", "Cover", kJpeg)},
+                            {"APIC", apic(1, "image/png", utf16le(u"Front \u2713"), kPng)},
+                            {"APIC", apic(3, "image/png",
+                                          "B\xC3\xA4"
+                                          "ck",
+                                          kPng)}});
+  ASSERT_EQ(3, tag->pictureCount());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(3, tag->picture(i)->type);
+  EXPECT_EQ("Cover", toUtf8(tag->picture(0)->description));
+  EXPECT_EQ("Front \u2713", toUtf8(tag->picture(1)->description));
+  EXPECT_EQ("B\u00E4ck", toUtf8(tag->picture(2)->description));
+  auto two = readFrames(2, {{"PIC", Bytes("\0PNG\x04"
+                                          "Back\0",
+                                          10) +
+                                        kPng}});
+  ASSERT_EQ(1, two->pictureCount());
+  EXPECT_EQ(4, two->picture(0)->type);
+  EXPECT_EQ("Back", toUtf8(two->picture(0)->description));
+}
+
+TEST(Id3v2ReaderKept, EveryValueOfATextFrame) {
+  const struct {
+    const char* name;
+    Bytes data;
+    const char* utf8;  // values joined with two backslashes
+    int unicode;
+  } cases[] = {
+      {"latin-1", text(0, Bytes("Alice\0Bob", 9)), "Alice\\\\Bob", 0},
+      {"a closing zero is no value", text(0, Bytes("Alice\0", 6)), "Alice", 0},
+      {"empty values are left out", text(0, Bytes("A\0\0B\0", 5)), "A\\\\B", 0},
+      {"utf-8",
+       text(3, Bytes("Al\xC3\xAF"
+                     "ce\0Bob",
+                     10)),
+       "Al\u00EFce\\\\Bob", 1},
+      {"utf-16, a mark per value",
+       text(1, utf16le(u"Alice") + Bytes(2, '\0') + utf16le(u"B\u00F6b")), "Alice\\\\B\u00F6b", 1},
+      {"utf-16, later value without mark",
+       text(1, utf16be(u"Alice") + Bytes(2, '\0') + utf16(u"Bob", true, false)), "Alice\\\\Bob", 1},
+      {"utf-16be", text(2, utf16(u"Al", true, false) + Bytes(2, '\0') + utf16(u"Bo", true, false)),
+       "Al\\\\Bo", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tag = readFrame("TPE1", c.data);
+    EXPECT_EQ(c.utf8, toUtf8(tag->tagdata.artist));
+    EXPECT_EQ(c.unicode, tag->tagdata.artist.unicode);
+  }
+  // Each genre of a list is read by the genre rules.
+  auto genres = readFrame("TCON", text(0, Bytes("(17)Rock\0(13)\0Polka Punk", 24)));
+  EXPECT_EQ("Rock\\\\Pop\\\\Polka Punk", toUtf8(genres->tagdata.genre));
+  // 8-bit text fields keep their values too (several ISRCs, say).
+  auto isrcs = readFrame("TSRC", text(3, Bytes("USABC1234567\0GBXYZ7654321", 25)));
+  EXPECT_EQ("USABC1234567\\\\GBXYZ7654321", str(isrcs->tagdata.isrc));
+  // Without Unicode the values are reduced one by one.
+  auto reduced =
+      readFrame("TIT2", text(1, utf16le(u"\u00C4") + Bytes(2, '\0') + utf16le(u"\u20ACx")), false);
+  EXPECT_EQ("\xC4\\\\x", std::string(reduced->tagdata.title.narrow()));
+}
+
+TEST(Id3v2ReaderKept, YearFromTheRecordTimeWithoutTyer) {
+  const struct {
+    const char* name;
+    int version;
+    std::vector<std::pair<Bytes, Bytes>> frames;
+    const char* year;
+  } cases[] = {
+      {"2.4 TDRC", 4, {{"TDRC", text(0, "2006-07-14T09:30")}}, "2006"},
+      {"2.3 with TDRC", 3, {{"TDRC", text(3, "1987")}}, "1987"},
+      {"TYER wins, after TDRC", 3, {{"TDRC", text(0, "2006")}, {"TYER", text(0, "1999")}}, "1999"},
+      {"TYER wins, before TDRC", 4, {{"TYER", text(0, "1999")}, {"TDRC", text(0, "2006")}}, "1999"},
+      {"no four digits", 4, {{"TDRC", text(0, "06-07")}}, ""},
+      {"short", 4, {{"TDRC", text(0, "200")}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tag = readFrames(c.version, c.frames);
+    EXPECT_STREQ(c.year, tag->tagdata.year);
+  }
+  // The record time itself stays as it was read.
+  EXPECT_EQ("2006-07-14T09:30",
+            str(readFrame("TDRC", text(0, "2006-07-14T09:30"))->tagdata.recordtime));
 }
 
 }  // namespace

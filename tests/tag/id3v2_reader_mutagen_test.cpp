@@ -15,6 +15,8 @@
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
 #include "tests/tag/id3v2_reader_fixture.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 extern char** environ;
 
@@ -75,14 +77,12 @@ std::vector<std::uint8_t> fileBytes(const fs::path& path) {
 class MutagenTags : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tagwr-mutagen-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok());
+    dir_ = folder_.path();
     std::ofstream(dir_ / "make.py") << kScript;
     ASSERT_TRUE(run({"/usr/bin/python3", (dir_ / "make.py").string(), dir_.string()}))
         << "mutagen (python3-mutagen) could not write the test tags";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // The tag at the start of the file, as the track opener hands it over.
   std::unique_ptr<ID3Tag> readFile(const std::string& name) {
@@ -97,13 +97,14 @@ class MutagenTags : public ::testing::Test {
     return testing::readTag(tagBytes);
   }
 
+  testing::ScratchFolder folder_;
   fs::path dir_;
 };
 
 TEST_F(MutagenTags, ValuesOfBothVersions) {
   for (int version : {3, 4}) {
     SCOPED_TRACE(version);
-    testing::LogRecorder log;
+    testing::LogCapture log;
     auto tag = readFile("v2" + std::to_string(version) + ".mp3");
     const TagData& d = tag->tagdata;
     EXPECT_TRUE(tag->v2loaded);

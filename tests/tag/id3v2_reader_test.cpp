@@ -7,12 +7,13 @@
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
 #include "tests/tag/id3v2_reader_fixture.h"
+#include "tests/testing/log_capture.h"
 
 namespace tagwr {
 namespace {
 
 using testing::Bytes;
-using testing::LogRecorder;
+using testing::LogCapture;
 using testing::readTag;
 using testing::TagBuilder;
 using testing::text;
@@ -46,7 +47,7 @@ TEST(Id3v2Reader, ReadsEachVersionWithItsFrameHeaders) {
                            .frame(c.trackId, text(0, "4/10"))
                            .padding(20)
                            .bytes();
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(bytes);
     EXPECT_EQ(c.version, tag->version);
     EXPECT_TRUE(tag->v2loaded);
@@ -61,33 +62,33 @@ TEST(Id3v2Reader, ReadsEachVersionWithItsFrameHeaders) {
 TEST(Id3v2Reader, LaterVersionsAreReadWithTheRulesOf24) {
   // 0x81 as a synchsafe byte would be 1; version 5 must not use 2.3 sizes.
   const auto bytes = TagBuilder(5).frame("TIT2", text(0, "Next")).bytes();
-  LogRecorder log;
+  LogCapture log;
   auto tag = readTag(bytes);
   EXPECT_EQ(5, tag->version);
   EXPECT_TRUE(tag->v2loaded);
   EXPECT_EQ("Next", toUtf8(tag->tagdata.title));
-  EXPECT_TRUE(log.has("Warning: Tag version 2.5 found (max allowed is 2.4)"));
+  EXPECT_TRUE(log.endsWith("Warning: Tag version 2.5 found (max allowed is 2.4)"));
 }
 
 TEST(Id3v2Reader, TwoTwoFramesUseTheirOwnIdentifierList) {
   // TDR is a 2.2 identifier; in a 2.2 tag it is standard, TDRC is not.
-  LogRecorder log;
+  LogCapture log;
   auto tag = readTag(TagBuilder(2).frame("TDR", text(0, "2001-02-03")).bytes());
   EXPECT_STREQ("2001-02-03", tag->tagdata.releasetime.get());
-  EXPECT_FALSE(log.has("Non-standard 2.2 tag ID found 'TDR' (size 11)"));
+  EXPECT_FALSE(log.endsWith("Non-standard 2.2 tag ID found 'TDR' (size 11)"));
 }
 
 TEST(Id3v2Reader, NonStandardIdentifiersAreLoggedPrintably) {
-  LogRecorder log;
+  LogCapture log;
   auto tag = readTag(TagBuilder(3)
                          .frame("XYZW", text(0, "x"))
                          .frame(Bytes("T\x01Z\xC3", 4), text(0, "y"))
                          .frame("TDRC", text(0, "2004"))  // a 2.4 identifier
                          .frame("TIT2", text(0, "After"))
                          .bytes());
-  EXPECT_TRUE(log.has("Non-standard 2.3 tag ID found 'XYZW' (size 2)"));
-  EXPECT_TRUE(log.has("Non-standard 2.3 tag ID found 'T?Z?' (size 2)"));
-  EXPECT_TRUE(log.has("Non-standard 2.3 tag ID found 'TDRC' (size 5)"));
+  EXPECT_TRUE(log.endsWith("Non-standard 2.3 tag ID found 'XYZW' (size 2)"));
+  EXPECT_TRUE(log.endsWith("Non-standard 2.3 tag ID found 'T?Z?' (size 2)"));
+  EXPECT_TRUE(log.endsWith("Non-standard 2.3 tag ID found 'TDRC' (size 5)"));
   EXPECT_STREQ("2004", tag->tagdata.recordtime.get());  // rows match in every version
   EXPECT_EQ("After", toUtf8(tag->tagdata.title));
 }
@@ -103,7 +104,7 @@ TEST(Id3v2Reader, PlainSizeIn24FrameIsUsedWhenTheSynchsafeOneLeadsNowhere) {
                          .frameWithSizeBytes("TIT2", ambiguousSize(), data)
                          .frame("TPE1", text(0, "Artist"))
                          .bytes();
-  LogRecorder log;
+  LogCapture log;
   auto tag = readTag(bytes);
   EXPECT_EQ(299u, tag->tagdata.title.length);
   EXPECT_EQ("Artist", toUtf8(tag->tagdata.artist));
@@ -128,14 +129,14 @@ TEST(Id3v2Reader, PlainSizeFallbackFailures) {
                            .frame("TPE1", text(0, "First"))
                            .frameWithSizeBytes("TIT2", ambiguousSize(), text(0, Bytes(180, '-')))
                            .bytes();
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(bytes);
     EXPECT_EQ("First", toUtf8(tag->tagdata.artist));
     EXPECT_EQ(nullptr, tag->tagdata.title.data);
     EXPECT_TRUE(tag->v2loaded);
-    EXPECT_TRUE(log.has("Failed to read the 2.4 non-syncsafe frame (" +
-                        std::to_string(bytes.size()) + ":" + std::to_string(10 + 16 + 10 + 300) +
-                        ")"));
+    EXPECT_TRUE(log.endsWith("Failed to read the 2.4 non-syncsafe frame (" +
+                             std::to_string(bytes.size()) + ":" +
+                             std::to_string(10 + 16 + 10 + 300) + ")"));
   }
   {
     // Neither reading lands on a frame: the tag is not taken as loaded.
@@ -144,10 +145,10 @@ TEST(Id3v2Reader, PlainSizeFallbackFailures) {
                            .raw("-x-x")
                            .padding(8)
                            .bytes();
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(bytes);
     EXPECT_FALSE(tag->v2loaded);
-    EXPECT_TRUE(log.has("Failed to validate the tag position after a non-syncsafe frame"));
+    EXPECT_TRUE(log.endsWith("Failed to validate the tag position after a non-syncsafe frame"));
   }
 }
 
@@ -179,18 +180,18 @@ TEST(Id3v2Reader, BrokenFrameSizesStopTheWalkAndKeepEarlierFields) {
     builder.frame(c.version == 2 ? "TP1" : "TPE1",
                   text(0, c.version == 2 ? "Good" + Bytes(5, 'x') : "Good-x"));
     builder.raw(c.broken);
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(builder.bytes());
     EXPECT_EQ(0u, toUtf8(tag->tagdata.artist).find("Good"));
     EXPECT_EQ(nullptr, tag->tagdata.title.data);
     EXPECT_TRUE(tag->v2loaded);
-    EXPECT_TRUE(log.has(c.message)) << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_TRUE(log.endsWith(c.message)) << (log.lines().empty() ? "" : log.lines().back());
   }
 }
 
 TEST(Id3v2Reader, PaddingOfAnyLengthEndsTheWalkQuietly) {
   for (std::size_t n : {1u, 3u, 9u, 100u}) {
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(TagBuilder(3).frame("TIT2", text(0, "T")).padding(n).bytes());
     EXPECT_EQ("T", toUtf8(tag->tagdata.title));
     EXPECT_TRUE(log.lines().empty()) << n;
@@ -256,7 +257,7 @@ TEST(Id3v2Reader, UnsynchronisedTagsOfEveryVersionAreRead) {
       body = frames.body();
     }
     ASSERT_NE(body, builder.body());
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(builder.bytesWithBody(body + Bytes(4, '\0')));
     EXPECT_TRUE(tag->v2loaded);
     EXPECT_EQ("\u00FF!", toUtf8(tag->tagdata.title));
@@ -284,7 +285,7 @@ TEST(Id3v2Reader, ExtendedHeadersAreSkipped) {
     SCOPED_TRACE(c.extended.size());
     const auto bytes =
         TagBuilder(c.version, 0x40).raw(c.extended).frame("TIT2", text(0, "Ext")).bytes();
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(bytes);
     EXPECT_EQ("Ext", toUtf8(tag->tagdata.title));
     EXPECT_TRUE(log.lines().empty());
@@ -321,15 +322,15 @@ TEST(Id3v2Reader, FramesWithoutAFieldAreKeptAsTagtypeSays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tagtype);
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(bytes, c.tagtype);
     EXPECT_EQ("First", toUtf8(tag->tagdata.title));
     EXPECT_EQ(c.kept, privateIds(*tag));
     EXPECT_EQ(c.userTexts, tag->tagdata.usertext ? tag->tagdata.usertext->count : 0);
     // "TDR\0" reads as the 2.2 release time in any version unless tagtype is 0.
     EXPECT_EQ(c.tagtype != 0, tag->tagdata.releasetime != nullptr);
-    EXPECT_EQ(c.tagtype == 1, log.has("Adding non-standard tag field 'TIT2'"));
-    EXPECT_EQ(c.tagtype == 2, log.has("Adding unsupported but valid tag field 'XYZW'"));
+    EXPECT_EQ(c.tagtype == 1, log.endsWith("Adding non-standard tag field 'TIT2'"));
+    EXPECT_EQ(c.tagtype == 2, log.endsWith("Adding unsupported but valid tag field 'XYZW'"));
   }
   auto tag = readTag(bytes, 1);
   const PrivateFrameEntry* second = tag->tagdata.privdata->at(0);
@@ -345,11 +346,13 @@ TEST(Id3v2Reader, TwoTwoFramesWithoutAFieldAreNeverKept) {
   const auto bytes =
       TagBuilder(2).frame("CRM", Bytes("owner\0x\0data", 12)).frame("ZZZ", "z").bytes();
   for (int tagtype : {1, 2}) {
-    LogRecorder log;
+    LogCapture log;
     auto tag = readTag(bytes, tagtype);
     EXPECT_EQ(nullptr, tag->tagdata.privdata);
-    EXPECT_TRUE(log.has("Copying all tag data is not supported for frame ID CRM in version 2.2"));
-    EXPECT_FALSE(log.has("Copying all tag data is not supported for frame ID ZZZ in version 2.2"));
+    EXPECT_TRUE(
+        log.endsWith("Copying all tag data is not supported for frame ID CRM in version 2.2"));
+    EXPECT_FALSE(
+        log.endsWith("Copying all tag data is not supported for frame ID ZZZ in version 2.2"));
   }
 }
 

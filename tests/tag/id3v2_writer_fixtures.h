@@ -13,6 +13,7 @@
 #include "support/strings.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
+#include "tests/testing/mpeg_frames.h"
 
 namespace tagwr::testing {
 
@@ -108,18 +109,6 @@ inline std::string utf16le(const std::u16string& text, bool terminate = true) {
 }
 
 inline void setWideText(UnicodeText& text, const std::u16string& units) { setWide(text, units); }
-
-// One MPEG-1 layer III frame header (128 kbps, 44.1 kHz, stereo, no
-// padding) followed by `body` filler bytes: 417 bytes per frame.
-inline std::string mpegFrames(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) {
-    std::string frame = "\xFF\xFB\x90\x00";
-    frame.resize(417, static_cast<char>(0x11 + i % 7));
-    out += frame;
-  }
-  return out;
-}
 
 inline std::string be32(std::uint32_t v) {
   std::string out(4, '\0');

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/fault_file_system.h"
 #include "support/file.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v2_write_frames.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/id3v2_writer_fixtures.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
@@ -232,6 +233,114 @@ TEST(Id3v2Writer, CommentAndLyricsForms) {
   EXPECT_EQ(wideLyrics, v4.payload("USLT"));
 }
 
+TEST(Id3v2Writer, CommentsKeepTheirLanguageAndDescriptor) {
+  struct Case {
+    const char* name;
+    const char* language;
+    bool wideDescription;
+    bool wideText;
+    std::string payload;  // version 4
+  };
+  const Case cases[] = {
+      {"8-bit", "deu", false, false, std::string("\0deuNotiz\0Text", 14)},
+      {"language that is no code", "d\x01u", false, false, std::string("\0engNotiz\0Text", 14)},
+      {"wide descriptor widens the text", "fra", true, false,
+       "\x01"
+       "fra" +
+           utf16le(u"Notiz") + utf16le(u"Text")},
+      {"wide text widens the descriptor", "", false, true,
+       "\x01"
+       "eng" +
+           utf16le(u"Notiz") + utf16le(u"Text")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ID3Tag tag;
+    std::strcpy(tag.tagdata.commentlanguage, c.language);
+    std::strcpy(tag.tagdata.lyricslanguage, c.language);
+    for (UnicodeText* description :
+         {&tag.tagdata.commentdescription, &tag.tagdata.lyricsdescription}) {
+      if (c.wideDescription) {
+        setWide(*description, u"Notiz");
+      } else {
+        setNarrow(*description, "Notiz");
+      }
+    }
+    for (UnicodeText* body : {&tag.tagdata.comment, &tag.tagdata.lyrics}) {
+      if (c.wideText) {
+        setWide(*body, u"Text");
+      } else {
+        setNarrow(*body, "Text");
+      }
+    }
+    const ParsedTag parsed = renderParsed(tag, 4);
+    EXPECT_EQ(c.payload, parsed.payload("COMM"));
+    EXPECT_EQ(c.payload, parsed.payload("USLT"));
+  }
+}
+
+TEST(Id3v2Writer, PicturesKeepTheirTypeAndDescription) {
+  ID3Tag tag;
+  const std::uint8_t png[] = {0x89, 'P', 'N', 'G'};
+  ASSERT_TRUE(tag.addPicture(png, 4, "png", false));
+  ASSERT_TRUE(tag.addPicture(png, 4, "png", false));
+  ASSERT_TRUE(tag.addPicture(png, 4, "png", false));
+  tag.picture(1)->type = 3;
+  setNarrow(tag.picture(1)->description, "Front");
+  tag.picture(2)->type = 4;
+  setWide(tag.picture(2)->description, u"Front \u2713");
+  std::vector<std::string> pictures;
+  for (const auto& frame : renderParsed(tag, 3).frames) {
+    if (frame.id == "APIC") pictures.push_back(frame.payload);
+  }
+  ASSERT_EQ(3u, pictures.size());
+  const std::string image = "\x89PNG";
+  // A picture added without them is "Other" with no description.
+  EXPECT_EQ(std::string("\0image/png\0\0\0", 13) + image, pictures[0]);
+  EXPECT_EQ(std::string("\0image/png\0\x03"
+                        "Front\0",
+                        18) +
+                image,
+            pictures[1]);
+  EXPECT_EQ(std::string("\x01image/png\0\x04", 12) + utf16le(u"Front \u2713") + image, pictures[2]);
+}
+
+TEST(Id3v2Writer, SeveralValuesOfATextFrame) {
+  struct Case {
+    const char* name;
+    bool wide;
+    std::string v3;  // payloads
+    std::string v4;
+  };
+  const Case cases[] = {
+      {"8-bit", false, std::string("\0Alice/Bob", 10), std::string("\0Alice\0Bob", 10)},
+      {"wide", true, "\x01" + utf16le(u"Alice/B\u00F6b"),
+       "\x01" + utf16le(u"Alice") + utf16le(u"B\u00F6b")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ID3Tag tag;
+    if (c.wide) {
+      setWide(tag.tagdata.artist, u"Alice\\\\B\u00F6b");
+    } else {
+      setNarrow(tag.tagdata.artist, "Alice\\\\Bob");
+    }
+    EXPECT_EQ(c.v3, renderParsed(tag, 3).payload("TPE1"));
+    EXPECT_EQ(c.v4, renderParsed(tag, 4).payload("TPE1"));
+  }
+  // Empty values are left out; a genre list names each standard genre with
+  // its number in version 2.4 and is one text in 2.3.
+  ID3Tag tag;
+  setNarrow(tag.tagdata.title, "\\\\One\\\\\\\\Two\\\\");
+  setNarrow(tag.tagdata.genre, "Rock\\\\Polka Punk");
+  setText(tag.tagdata.isrc, "USABC1234567\\\\GBXYZ7654321");
+  EXPECT_EQ(std::string("\0USABC1234567\0GBXYZ7654321", 26), renderParsed(tag, 4).payload("TSRC"));
+  EXPECT_EQ(std::string("\0USABC1234567/GBXYZ7654321", 26), renderParsed(tag, 3).payload("TSRC"));
+  EXPECT_EQ(std::string("\0One\0Two", 8), renderParsed(tag, 4).payload("TIT2"));
+  EXPECT_EQ(std::string("\0(17)Rock\0Polka Punk", 20), renderParsed(tag, 4).payload("TCON"));
+  EXPECT_EQ(std::string("\0Rock/Polka Punk", 16), renderParsed(tag, 3).payload("TCON"));
+}
+
 TEST(Id3v2Writer, UserTextsUseOneEncodingThatLosesNothing) {
   struct Case {
     bool wideDescription, wideValue;
@@ -319,7 +428,7 @@ TEST(Id3v2Writer, FixedPayloadsOfTheOtherForms) {
 TEST(Id3v2Writer, ValuesThatCannotBeFramesAreLeftOut) {
   ID3Tag tag;
   tag.tagdata.popularity.rate = 0;
-  setText(tag.tagdata.uniqueid.owner, "owner");  // no data bytes
+  tag.tagdata.uniqueid.datasize = 2;  // data without an owner
   setText(tag.tagdata.url, "");
   tag.tagdata.privdata = std::make_unique<PrivateDataArray>();
   const std::uint8_t payload[] = {1, 2};
@@ -332,6 +441,40 @@ TEST(Id3v2Writer, ValuesThatCannotBeFramesAreLeftOut) {
   setNarrow(entry->description, "only a description");
   tag.tagdata.usertext->append(std::move(entry));
   EXPECT_EQ(std::vector<std::string>{"TOWN"}, renderParsed(tag, 3).ids());
+}
+
+TEST(Id3v2Writer, PopularimeterKeepsItsEmailAndPlayCounter) {
+  struct Case {
+    const char* name;
+    const char* email;
+    std::uint8_t rate;
+    const char* counter;
+    std::string payload;  // kNone: no frame
+  };
+  const Case cases[] = {
+      {"rating alone", nullptr, 204, nullptr, bytes({0, 204})},
+      {"every part", "me@example.org", 196, "42",
+       std::string("me@example.org\0\xC4\0\0\0\x2A", 20)},
+      {"counter without a rating", nullptr, 0, "258", bytes({0, 0, 0, 0, 1, 2})},
+      {"counter wider than four bytes", nullptr, 1, "4294967296", bytes({0, 1, 1, 0, 0, 0, 0})},
+      {"no rating and no counter", "me@example.org", 0, nullptr, kNone},
+      {"a counter that is no number", nullptr, 0, "4x", kNone},
+  };
+  for (const Case& c : cases) {
+    ID3Tag tag;
+    if (c.email != nullptr) setText(tag.tagdata.popularity.email, c.email);
+    tag.tagdata.popularity.rate = c.rate;
+    if (c.counter != nullptr) setText(tag.tagdata.popularity.counter, c.counter);
+    const ParsedTag parsed = renderParsed(tag, 3);
+    EXPECT_EQ(c.payload, parsed.count("POPM") > 0 ? parsed.payload("POPM") : kNone) << c.name;
+  }
+}
+
+TEST(Id3v2Writer, UniqueIdWithAnEmptyIdentifierKeepsItsOwner) {
+  ID3Tag tag;
+  setText(tag.tagdata.uniqueid.owner, "owner");
+  const ParsedTag parsed = renderParsed(tag, 4);
+  EXPECT_EQ(std::string("owner\0", 6), parsed.payload("UFID"));
 }
 
 TEST(Id3v2Writer, TrimmingSkipsTheFramesThatAreNeverTrimmed) {
@@ -457,6 +600,14 @@ TEST(Id3v2Writer, WhatIsWrittenReadsBackTheSame) {
        }},
       {"lower-case standard genre", [](ID3Tag& t) { setNarrow(t.tagdata.genre, "hard rock"); }},
       {"latin-1 texts", [](ID3Tag& t) { setNarrow(t.tagdata.artist, "Bj\xF6rk \xA9"); }},
+      {"several values",
+       [](ID3Tag& t) {
+         setNarrow(t.tagdata.artist, "Alice\\\\Bob");
+         setWide(t.tagdata.composer, u"\u00C9mile\\\\\u20ACuro");
+         setNarrow(t.tagdata.genre, "Rock\\\\Polka Punk");
+         setText(t.tagdata.encodedBy, "One\\\\Two");
+         setText(t.tagdata.mood, "Calm\\\\Happy");
+       }},
       {"year from the record time",
        [](ID3Tag& t) { std::memset(t.tagdata.year, 0, sizeof t.tagdata.year); }},
       {"total without number",

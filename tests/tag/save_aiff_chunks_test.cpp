@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/fault_file_system.h"
 #include "support/file.h"
 #include "tag/aiff_write.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/id3v2_writer_fixtures.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

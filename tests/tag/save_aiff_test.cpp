@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/fault_file_system.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/save_v2_fixture.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

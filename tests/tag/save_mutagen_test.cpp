@@ -15,8 +15,8 @@
 
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/save_v2_fixture.h"
+#include "tests/testing/scratch_folder.h"
 
 extern char** environ;
 
@@ -45,6 +45,8 @@ def dump(path):
             value = {"owner": frame.owner, "data": frame.data.hex()}
         elif isinstance(frame, id3.POPM):
             value = {"email": frame.email, "rating": frame.rating}
+            if hasattr(frame, "count"):
+                value["count"] = frame.count
         elif isinstance(frame, id3.PCST):
             value = {"value": frame.value}
         elif isinstance(frame, id3.MCDI):
@@ -92,8 +94,27 @@ def write(path, version):
         tags.add(id3.TYER(encoding=0, text="2006"))
     tags.save(path, v2_version=version, padding=lambda info: 64)
 
+def write_kept(path, version):
+    tags = id3.ID3()
+    tags.add(id3.TIT2(encoding=0, text="Old"))
+    tags.add(id3.TPE1(encoding=1, text=["Alice", "B\u00f6b"]))
+    tags.add(id3.TALB(encoding=0, text=["One", "Two"]))
+    tags.add(id3.COMM(encoding=1, lang="deu", desc="Notiz", text="Hallo"))
+    tags.add(id3.USLT(encoding=3, lang="fra", desc="Paroles", text="la la"))
+    tags.add(id3.POPM(email="user@example.com", rating=196, count=42))
+    tags.add(id3.APIC(encoding=3, mime="image/png", type=3, desc="Front \u2713",
+                      data=b"\x89PNG\r\n\x1a\n" + bytes(range(24))))
+    tags.add(id3.APIC(encoding=0, mime="image/jpeg", type=4, desc="Back",
+                      data=b"\xff\xd8\xff\xe0" + bytes(range(8))))
+    tags.add(id3.UFID(owner="http://owner.example/", data=b""))
+    if version == 4:
+        tags.add(id3.TDRC(encoding=3, text="2006-07-14"))
+    tags.save(path, v2_version=version, padding=lambda info: 64)
+
 if sys.argv[1] == "dump":
     dump(sys.argv[2])
+elif sys.argv[1] == "write-kept":
+    write_kept(sys.argv[2], int(sys.argv[3]))
 else:
     write(sys.argv[2], int(sys.argv[3]))
 )PY";
@@ -355,6 +376,65 @@ TEST_F(SaveMutagen, KeepsWhatMutagenWrote) {
     }
     const std::string file = testing::readBytes(track_);
     EXPECT_TRUE(testing::sameBytes(behind, file.substr(std::stoul(after["SIZE"])))) << v;
+  }
+}
+
+// A save changes what the user changed and nothing else: picture types and
+// descriptions, the language and descriptor of comments and lyrics, the
+// e-mail and play counter of the popularimeter, every value of a text frame
+// and a unique file identifier whose identifier is empty all come back as
+// mutagen wrote them. A 2.4 tag that keeps its year in TDRC only shows that
+// year.
+TEST_F(SaveMutagen, KeepsWhatTheUserDidNotTouch) {
+  for (int version : {3, 4}) {
+    const std::string v = " in 2." + std::to_string(version);
+    testing::writeBytes(track_, testing::mp3Tail());
+    std::string out;
+    ASSERT_TRUE(runScript(folder_.path(), {"write-kept", track_, std::to_string(version)}, &out))
+        << out;
+    const auto before = dumpTags(folder_.path(), track_);
+
+    ID3Tag track;
+    testing::openTrack(track, track_);
+    if (version == 4) {
+      EXPECT_STREQ("2006", track.tagdata.year) << v;
+      EXPECT_STREQ("2006-07-14", track.tagdata.recordtime.get()) << v;
+    }
+    setNarrow(track.tagdata.title, "New");
+    track.setRating(5);
+    ASSERT_EQ(0, track.saveV2(false, version, false, false, 0, nullptr)) << v;
+
+    auto after = dumpTags(folder_.path(), track_);
+    EXPECT_EQ(R"({"text": ["New"]})", after["TIT2"]) << v;
+    // The rating is the user's; the e-mail and the counter stay.
+    EXPECT_EQ(R"({"count": 42, "email": "user@example.com", "rating": 255})",
+              after["POPM:user@example.com"])
+        << v;
+    for (const char* key : {"TPE1", "TALB", "COMM:Notiz:deu", "USLT:Paroles:fra",
+                            "APIC:Front \u2713", "APIC:Back", "UFID:http://owner.example/"}) {
+      ASSERT_EQ(1u, before.count(key)) << key << v;
+      EXPECT_EQ(before.at(key), after[key]) << key << v;
+    }
+    if (version == 4) {
+      EXPECT_EQ(R"({"text": ["Alice", "Böb"]})", after["TPE1"]);
+      EXPECT_EQ(before.at("TDRC"), after["TDRC"]);
+    } else {
+      EXPECT_EQ(R"({"text": ["Alice/Böb"]})", after["TPE1"]);
+    }
+
+    // Read back by the engine: the values it shows.
+    ID3Tag back;
+    testing::openTrack(back, track_);
+    EXPECT_EQ(version == 4 ? "Alice\\\\B\u00F6b" : "Alice/B\u00F6b", toUtf8(back.tagdata.artist))
+        << v;
+    ASSERT_EQ(2, back.pictureCount());
+    std::map<std::string, int> pictureTypes;
+    for (int i = 0; i < 2; ++i) {
+      pictureTypes[toUtf8(back.picture(i)->description)] = back.picture(i)->type;
+    }
+    EXPECT_EQ((std::map<std::string, int>{{"Front \u2713", 3}, {"Back", 4}}), pictureTypes) << v;
+    EXPECT_STREQ("deu", back.tagdata.commentlanguage);
+    EXPECT_STREQ("42", back.tagdata.popularity.counter.get());
   }
 }
 

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "support/fault_file_system.h"
+#include "tests/testing/fault_file_system.h"
 
 #include "support/file.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/id3v2_writer_fixtures.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr::testing {
 

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "support/fault_file_system.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
-#include "tests/support/read_only_path.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/save_v2_fixture.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/read_only_path.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
@@ -476,9 +477,8 @@ TEST_F(SaveV2, EachFailingStepOfARemovalLeavesTheOriginalUntouched) {
       {"audio copy", {FsCall::kCopyFileRange, 1, EIO}, ID3Tag::kSaveAudioNotCopied, nullptr},
       {"rename", {FsCall::kRename, 1, EIO, false, true}, ID3Tag::kSaveNotReplaced, nullptr},
   };
-  expectEachStepFailsCleanly(cases, kRemoveError, [](ID3Tag& track) {
-    return track.removeV2(false, false, nullptr);
-  });
+  expectEachStepFailsCleanly(cases, kRemoveError,
+                             [](ID3Tag& track) { return track.removeV2(false, false, nullptr); });
 }
 
 TEST_F(SaveV2, TagDataFilesKeepTheirV1Block) {

@@ -3,14 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "support/fault_file_system.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
 #include "tag/id3v2_write_frames.h"
 #include "tag/tag_copy.h"
 #include "tag/tag_data_file.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/save_v2_fixture.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {

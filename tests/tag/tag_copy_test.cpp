@@ -8,8 +8,9 @@
 #include "support/unicode_text.h"
 #include "tag/field_ids.h"
 #include "tag/id3_tag.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/tag/id3v2_writer_fixtures.h"
+#include "tests/testing/log_capture.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr {
 namespace {
@@ -70,7 +71,7 @@ TEST(CopyV2ToV1, ReducesToPrintableAsciiAndCutsToTheV1Widths) {
   ID3Tag tag;
   setWide(tag.tagdata.title, u"Caf\u00E9 \u00DCber\u20AC");
   setNarrow(tag.tagdata.artist, std::string(40, 'a'));
-  setNarrow(tag.tagdata.album, "Tab\there");
+  setNarrow(tag.tagdata.album, "Tab\the\\\\re");  // two values
   setNarrow(tag.tagdata.comment, std::string(35, 'c'));
   std::strcpy(tag.tagdata.year, "2004");
   tag.tagdata.track = 7;
@@ -78,7 +79,7 @@ TEST(CopyV2ToV1, ReducesToPrintableAsciiAndCutsToTheV1Widths) {
   tag.copyV2ToV1();
   EXPECT_STREQ("Caf ber", tag.v1data.title);
   EXPECT_EQ(std::string(30, 'a'), tag.v1data.artist);
-  EXPECT_STREQ("Tabhere", tag.v1data.album);
+  EXPECT_STREQ("Tabhe/re", tag.v1data.album);
   EXPECT_EQ(std::string(29, 'c'), tag.v1data.comment);
   EXPECT_STREQ("2004", tag.v1data.year);
   EXPECT_EQ(7, tag.v1data.track);
@@ -193,10 +194,17 @@ TEST(ImportFrom, AllCopiesDeeplyAndKeepsTheTextForms) {
     setText(source.tagdata.isrc, "ABCDEFGHIJKLMNOP");
     setText(source.tagdata.initialkey, "Abmx");
     setText(source.tagdata.recordtime, "2006-07-14 09:30");
+    source.picture(0)->type = 3;
+    setNarrow(source.picture(0)->description, "Front");
+    std::strcpy(source.tagdata.commentlanguage, "deu");
+    setNarrow(source.tagdata.commentdescription, "Notiz");
+    std::strcpy(source.tagdata.lyricslanguage, "fra");
+    setWide(source.tagdata.lyricsdescription, u"Paroles \u00E9");
     target.importFrom(source, true, false, false, false, false);
     // Changing the source afterwards must not reach the copy.
     source.tagdata.title.data[2] = 'X';
     source.picture(0)->data[0] = 0;
+    source.picture(0)->description.data[0] = 'X';
   }
   EXPECT_FALSE(target.allowunicode);
   EXPECT_EQ(1, target.tagdata.title.unicode);
@@ -216,6 +224,13 @@ TEST(ImportFrom, AllCopiesDeeplyAndKeepsTheTextForms) {
   EXPECT_STREQ("Calm", target.tagdata.mood.get());
   ASSERT_EQ(1, target.pictureCount());
   EXPECT_EQ(0xFF, target.picture(0)->data[0]);
+  // What a save writes back with the comment, the lyrics and the pictures.
+  EXPECT_EQ(3, target.picture(0)->type);
+  EXPECT_STREQ("Front", target.picture(0)->description.narrow());
+  EXPECT_STREQ("deu", target.tagdata.commentlanguage);
+  EXPECT_STREQ("Notiz", target.tagdata.commentdescription.narrow());
+  EXPECT_STREQ("fra", target.tagdata.lyricslanguage);
+  EXPECT_EQ("Paroles \u00E9", utf8Of(target.tagdata.lyricsdescription));
   EXPECT_TRUE(target.v2loaded);
   EXPECT_TRUE(target.tagdata.enabled);
   // Never imported.
@@ -371,10 +386,40 @@ TEST(CompareV2, ConditionalFieldsAndTolerances) {
   theirs.tagdata.uniqueid.datasize = 4;
   EXPECT_EQ(0, mine.compareV2(theirs, 4));
 
-  // A version 3 tag carries the record time's year when the year is empty.
+  // A tag without a year gives back the record time's year: version 3 as
+  // TYER, version 4 through the reader, which takes it from TDRC.
   std::strcpy(mine.tagdata.year, "");
   EXPECT_EQ(0, mine.compareV2(theirs, 3));
+  EXPECT_EQ(0, mine.compareV2(theirs, 4));
+  std::strcpy(theirs.tagdata.year, "1999");
   EXPECT_EQ(fieldCode(FieldId::kYear), mine.compareV2(theirs, 4));
+}
+
+// Both sides as the written version holds them: version 2.3 has no frame
+// for mood and produced notice and joins several values with "/".
+TEST(CompareV2, ComparesWhatTheWrittenVersionHolds) {
+  ID3Tag mine;
+  ID3Tag theirs;
+  fillEveryField(mine);
+  fillEveryField(theirs);
+  theirs.tagdata.mood.reset();
+  setText(theirs.tagdata.producednotice, "other");
+  EXPECT_EQ(0, mine.compareV2(theirs, 3));
+  EXPECT_EQ(fieldCode(FieldId::kProducedNotice), mine.compareV2(theirs, 4));
+  theirs.tagdata.producednotice = duplicateText(mine.tagdata.producednotice.get());
+  EXPECT_EQ(fieldCode(FieldId::kMood), mine.compareV2(theirs, 4));
+  theirs.tagdata.mood = duplicateText(mine.tagdata.mood.get());
+
+  setWide(mine.tagdata.artist, u"Alice\\\\B\u00F6b");
+  setWide(theirs.tagdata.artist, u"Alice/B\u00F6b");
+  setNarrow(mine.tagdata.genre, "Rock\\\\Pop");
+  setNarrow(theirs.tagdata.genre, "rock/pop");
+  EXPECT_EQ(0, mine.compareV2(theirs, 3));
+  EXPECT_EQ(fieldCode(FieldId::kArtist), mine.compareV2(theirs, 4));
+  setWide(theirs.tagdata.artist, u"Alice\\\\B\u00F6b");
+  EXPECT_EQ(fieldCode(FieldId::kGenre), mine.compareV2(theirs, 4));
+  setNarrow(theirs.tagdata.genre, "Rock\\\\Pop");
+  EXPECT_EQ(0, mine.compareV2(theirs, 4));
 }
 
 TEST(CompareV2, StateDifferencesAreLoggedAndDisabledTagsAreEqual) {

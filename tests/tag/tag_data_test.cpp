@@ -108,6 +108,13 @@ TEST(TagData, CloneIsDeep) {
   data.picdata = std::make_unique<PicDataArray>();
   const std::uint8_t gif[] = {'G', 'I', 'F', '8'};
   data.picdata->append(PictureEntry::make(gif, 4, "gif"));
+  data.picdata->at(0)->type = 3;
+  setNarrow(data.picdata->at(0)->description, "Front");
+  std::strcpy(data.commentlanguage, "deu");
+  setNarrow(data.commentdescription, "Notiz");
+  std::strcpy(data.lyricslanguage, "fra");
+  setWide(data.lyricsdescription, u"Paroles \u00E9");
+  setText(data.popularity.counter, "42");
   data.usertext = std::make_unique<UserTextArray>();
   auto user = std::make_unique<UserTextEntry>();
   setNarrow(user->description, "key");
@@ -120,6 +127,8 @@ TEST(TagData, CloneIsDeep) {
   data.title.data[0] = 'X';
   data.url[0] = 'X';
   data.picdata->at(0)->data[0] = 'X';
+  data.picdata->at(0)->description.data[0] = 'X';
+  data.commentdescription.data[0] = 'X';
   data.usertext->at(0)->description.data[0] = 'X';
 
   EXPECT_TRUE(copy.enabled);
@@ -141,6 +150,13 @@ TEST(TagData, CloneIsDeep) {
   EXPECT_EQ(2, copy.advisory);
   ASSERT_EQ(1, copy.picdata->count);
   EXPECT_EQ('G', copy.picdata->at(0)->data[0]);
+  EXPECT_EQ(3, copy.picdata->at(0)->type);
+  EXPECT_STREQ("Front", copy.picdata->at(0)->description.narrow());
+  EXPECT_STREQ("deu", copy.commentlanguage);
+  EXPECT_STREQ("Notiz", copy.commentdescription.narrow());
+  EXPECT_STREQ("fra", copy.lyricslanguage);
+  EXPECT_EQ("Paroles \u00E9", toUtf8(copy.lyricsdescription));
+  EXPECT_STREQ("42", copy.popularity.counter.get());
   ASSERT_EQ(1, copy.usertext->count);
   EXPECT_STREQ("key", copy.usertext->at(0)->description.narrow());
   EXPECT_EQ(1, copy.usertext->at(0)->value.unicode);

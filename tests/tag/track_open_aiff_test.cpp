@@ -8,6 +8,7 @@
 #include "tag/aiff_chunks.h"
 #include "tag/id3_tag.h"
 #include "tests/tag/track_open_fixture.h"
+#include "tests/testing/log_capture.h"
 
 namespace tagwr {
 namespace {
@@ -16,9 +17,9 @@ using testing::aiffFile;
 using testing::Bytes;
 using testing::chunk;
 using testing::commChunk;
-using testing::LogRecorder;
+using testing::LogCapture;
+using testing::ScratchFolder;
 using testing::TagBuilder;
-using testing::TempFolder;
 using testing::text;
 
 Bytes id3Chunk(const std::string& title) {
@@ -54,17 +55,17 @@ TEST(AiffSampleRate, FromTheExtendedFloat) {
 }
 
 TEST(TrackOpenAiff, SoundFormatAndTag) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path =
       folder.write("t.aiff", aiffFile("AIFF", commChunk(2, 44100 * 3 + 5, 16, 44100) +
                                                   soundData(64) + id3Chunk("Aiff song")));
-  LogRecorder log;
+  LogCapture log;
   ID3Tag tag;
   testing::ProgressLog::entries().clear();
   ASSERT_TRUE(tag.open(path.c_str(), 0, testing::ProgressLog::record, false));
   EXPECT_TRUE(tag.isaiff);
-  EXPECT_TRUE(log.has("AIFF header found"));
-  EXPECT_FALSE(log.has("Compressed AIFF header found"));
+  EXPECT_TRUE(log.endsWith("AIFF header found"));
+  EXPECT_FALSE(log.endsWith("Compressed AIFF header found"));
   EXPECT_EQ(5, tag.mpegversion);
   EXPECT_EQ(4, tag.layer);
   EXPECT_EQ(0, tag.channelmode);
@@ -84,7 +85,7 @@ TEST(TrackOpenAiff, SoundFormatAndTag) {
 }
 
 TEST(TrackOpenAiff, ChannelsAndLength) {
-  TempFolder folder;
+  ScratchFolder folder;
   const struct {
     std::uint16_t channels;
     std::uint32_t frames;
@@ -114,47 +115,47 @@ TEST(TrackOpenAiff, ChannelsAndLength) {
 }
 
 TEST(TrackOpenAiff, CompressedFormWithOddChunksBeforeTheTag) {
-  TempFolder folder;
+  ScratchFolder folder;
   // AIFC: a longer COMM (compression type and name), an odd-sized chunk with
   // its pad byte, then the tag.
   const Bytes chunks = chunk("FVER", Bytes("\xA2\x80\x51\x40", 4)) +
                        commChunk(2, 1000, 16, 44100, Bytes("NONE\x0Enot compressed\0", 20)) +
                        chunk("NAME", "Odd") + soundData(11) + id3Chunk("Compressed");
   const std::string path = folder.write("c.aifc", aiffFile("AIFC", chunks));
-  LogRecorder log;
+  LogCapture log;
   ID3Tag tag;
   ASSERT_TRUE(tag.open(path.c_str(), 0, nullptr, false));
-  EXPECT_TRUE(log.has("Compressed AIFF header found"));
+  EXPECT_TRUE(log.endsWith("Compressed AIFF header found"));
   EXPECT_EQ(44100u, tag.samplerate);
   EXPECT_EQ("Compressed", toUtf8(tag.tagdata.title));
 }
 
 TEST(TrackOpenAiff, FormSizeThatDisagreesWithTheFile) {
-  TempFolder folder;
+  ScratchFolder folder;
   const Bytes chunks = commChunk(2, 44100, 16, 44100) + soundData(16) + id3Chunk("Sized");
   const std::string path = folder.write("s.aif", aiffFile("AIFF", chunks, -2));
   const std::string message = "Size in header is not consistent with file size (" +
                               std::to_string(4 + chunks.size() - 2) + " <> " +
                               std::to_string(8 + 4 + chunks.size()) + " - 8)";
   {
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     EXPECT_TRUE(tag.open(path.c_str(), 0, nullptr, false));
-    EXPECT_TRUE(log.has(message + " (ignoring...)"));
+    EXPECT_TRUE(log.endsWith(message + " (ignoring...)"));
     EXPECT_EQ("Sized", toUtf8(tag.tagdata.title));
   }
   {
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     tag.ignoreaiffcorruption = false;
     EXPECT_FALSE(tag.open(path.c_str(), 0, nullptr, false));
-    EXPECT_TRUE(log.has(message));
+    EXPECT_TRUE(log.endsWith(message));
     EXPECT_FALSE(tag.v2loaded);
   }
 }
 
 TEST(TrackOpenAiff, DamagedFiles) {
-  TempFolder folder;
+  ScratchFolder folder;
   const Bytes comm = commChunk(2, 44100, 16, 44100);
   const struct {
     const char* name;
@@ -182,12 +183,12 @@ TEST(TrackOpenAiff, DamagedFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.write("d.aif", c.content);
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     EXPECT_EQ(c.result, tag.open(path.c_str(), 0, nullptr, false));
     EXPECT_EQ(c.tag, tag.v2loaded);
     if (!c.message.empty()) {
-      EXPECT_TRUE(log.has(c.message)) << (log.lines().empty() ? "" : log.lines().back());
+      EXPECT_TRUE(log.endsWith(c.message)) << (log.lines().empty() ? "" : log.lines().back());
     }
   }
 }

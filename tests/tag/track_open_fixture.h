@@ -1,5 +1,5 @@
-// Helpers for the track opening tests: a temporary folder, MPEG frames,
-// AIFF files assembled chunk by chunk, ID3v1 blocks and a progress recorder.
+// Helpers for the track opening tests: AIFF files assembled chunk by chunk,
+// ID3v1 blocks and a progress recorder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,53 +13,12 @@
 #include <vector>
 
 #include "tests/tag/id3v2_reader_fixture.h"
+#include "tests/testing/mpeg_frames.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr::testing {
 
-// A folder under /tmp removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/tagwr-open-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  // Writes `bytes` to `name` and returns its path.
-  std::string write(const std::string& name, const Bytes& bytes) const {
-    const std::string target = file(name);
-    std::ofstream(target, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return target;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
 inline Bytes toBytes(const std::vector<std::uint8_t>& v) { return Bytes(v.begin(), v.end()); }
-
-// MPEG-1 Layer III, 128 kbit/s, 44100 Hz, joint stereo: 417-byte frames.
-inline constexpr std::size_t kFrameLength = 417;
-inline Bytes mpegFrames(std::size_t count, std::uint8_t second = 0xFB) {
-  Bytes frame(kFrameLength, '\0');
-  frame[0] = '\xFF';
-  frame[1] = static_cast<char>(second);
-  frame[2] = '\x90';
-  frame[3] = '\x44';
-  Bytes out;
-  for (std::size_t i = 0; i < count; ++i) out += frame;
-  return out;
-}
 
 // A 128-byte ID3v1 block with a title and a track number.
 inline Bytes v1Block(const std::string& title, int track) {

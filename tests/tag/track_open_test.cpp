@@ -5,21 +5,22 @@
 
 #include <string>
 
-#include "support/fault_file_system.h"
 #include "support/file_system.h"
 #include "tag/aiff_chunks.h"
 #include "tag/id3_tag.h"
 #include "tag/track_open.h"
 #include "tag/track_open_checks.h"
 #include "tests/tag/track_open_fixture.h"
+#include "tests/testing/fault_file_system.h"
+#include "tests/testing/log_capture.h"
 
 namespace tagwr {
 namespace {
 
 using testing::Bytes;
-using testing::LogRecorder;
+using testing::LogCapture;
+using testing::ScratchFolder;
 using testing::TagBuilder;
-using testing::TempFolder;
 using testing::text;
 
 Bytes smallTag(int version = 3, std::uint8_t flags = 0) {
@@ -30,7 +31,7 @@ Bytes smallTag(int version = 3, std::uint8_t flags = 0) {
 }
 
 TEST(TrackOpen, OnlyKnownExtensionsAreTracks) {
-  TempFolder folder;
+  ScratchFolder folder;
   const Bytes audio = smallTag() + testing::mpegFrames(3);
   const struct {
     const char* name;
@@ -42,7 +43,7 @@ TEST(TrackOpen, OnlyKnownExtensionsAreTracks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     folder.write(c.name, audio);
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     tag.open(folder.file(c.name).c_str(), 0, nullptr, false);
     EXPECT_EQ(c.track, !log.lines().empty());
@@ -51,15 +52,15 @@ TEST(TrackOpen, OnlyKnownExtensionsAreTracks) {
 }
 
 TEST(TrackOpen, Mp3WithBothTags) {
-  TempFolder folder;
+  ScratchFolder folder;
   const Bytes tag2 = smallTag();
   const std::string path =
       folder.write("song.mp3", tag2 + testing::mpegFrames(20) + testing::v1Block("V1 title", 7));
   testing::ProgressLog::entries().clear();
-  LogRecorder log;
+  LogCapture log;
   ID3Tag tag;
   ASSERT_TRUE(tag.open(path.c_str(), 0, testing::ProgressLog::record, true));
-  EXPECT_TRUE(log.has("Opening ID3 track: " + path));
+  EXPECT_TRUE(log.endsWith("Opening ID3 track: " + path));
   EXPECT_STREQ(path.c_str(), tag.path.get());
   EXPECT_TRUE(tag.ismp3);
   EXPECT_FALSE(tag.readonly);
@@ -74,7 +75,7 @@ TEST(TrackOpen, Mp3WithBothTags) {
   EXPECT_EQ(3, tag.mpegversion);
   EXPECT_EQ(128u, tag.kbps);
   EXPECT_EQ(20u, tag.frames);
-  EXPECT_EQ(tag2.size() + 20 * testing::kFrameLength + 128, tag.filesize);
+  EXPECT_EQ(tag2.size() + 20 * testing::frameLength({}) + 128, tag.filesize);
   EXPECT_STREQ("8.00 KiB (8499 bytes)", tag.filesizetext);
   const std::vector<std::pair<std::string, int>> expected = {
       {"Starting...", 0}, {"Loading V1...", 20},    {"Loading V2...", 40},
@@ -83,7 +84,7 @@ TEST(TrackOpen, Mp3WithBothTags) {
 }
 
 TEST(TrackOpen, Mp3WithoutTagsStartsWithItsAudio) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.write("plain.mp3", testing::mpegFrames(5));
   ID3Tag tag;
   ASSERT_TRUE(tag.open(path.c_str(), 0, nullptr, false));
@@ -95,7 +96,7 @@ TEST(TrackOpen, Mp3WithoutTagsStartsWithItsAudio) {
 }
 
 TEST(TrackOpen, ReopeningClearsWhatTheLastTrackLeft) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string first =
       folder.write("a.mp3", smallTag() + testing::mpegFrames(3) + testing::v1Block("One", 1));
   const std::string second = folder.write("b.mp3", testing::mpegFrames(3));
@@ -109,7 +110,7 @@ TEST(TrackOpen, ReopeningClearsWhatTheLastTrackLeft) {
 }
 
 TEST(TrackOpen, ContentCheckFailures) {
-  TempFolder folder;
+  ScratchFolder folder;
   const struct {
     const char* name;
     Bytes content;
@@ -124,24 +125,25 @@ TEST(TrackOpen, ContentCheckFailures) {
              16),
        "File appears to be an MP4 not a valid MP3 file"},
       {"text.mp3", "Just some text, no audio at all", "File is not a valid MP3 file (0x4A757374)"},
-      {"layer2.mp3", testing::mpegFrames(2, 0xFD) + "trailing",
+      {"layer2.mp3",
+       testing::mpegFrames(2, {.layer = 2, .kbps = 160, .original = true}) + "trailing",
        "File is not a valid MP3 file (0xFFFD9044)"},
       {"short.tdf", "ab", "File is not a valid MP3 file (0x61620000)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.write(c.name, c.content);
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     EXPECT_FALSE(tag.open(path.c_str(), 0, nullptr, false));
-    EXPECT_TRUE(log.has(c.message)) << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_TRUE(log.endsWith(c.message)) << (log.lines().empty() ? "" : log.lines().back());
     EXPECT_EQ(nullptr, tag.path);
   }
 }
 
 TEST(TrackOpen, FrameSyncSearch) {
   const Bytes layer3 = testing::mpegFrames(1);
-  const Bytes layer2 = testing::mpegFrames(1, 0xFD);
+  const Bytes layer2 = testing::mpegFrames(1, {.layer = 2});
   const struct {
     const char* name;
     Bytes bytes;
@@ -160,45 +162,45 @@ TEST(TrackOpen, FrameSyncSearch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LogRecorder log;
+    LogCapture log;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
     EXPECT_EQ(c.accepted, checkTrackContent(bytes, c.bytes.size(), c.type));
   }
 }
 
 TEST(TrackOpen, FoldersAndUnreadableFiles) {
-  TempFolder folder;
+  ScratchFolder folder;
   std::filesystem::create_directory(folder.file("album.mp3"));
   {
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     EXPECT_FALSE(tag.open(folder.file("album.mp3").c_str(), 0, nullptr, true));
-    EXPECT_TRUE(log.has("Failed to open the file '" + folder.file("album.mp3") +
-                        "' for reading (error: Is a directory)"));
+    EXPECT_TRUE(log.endsWith("Failed to open the file '" + folder.file("album.mp3") +
+                             "' for reading (error: Is a directory)"));
     EXPECT_TRUE(tag.readonly);
   }
   {
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     EXPECT_FALSE(tag.open(folder.file("missing.mp3").c_str(), 0, nullptr, false));
-    EXPECT_TRUE(log.has("Failed to open the file '" + folder.file("missing.mp3") +
-                        "' for reading (error: No such file or directory)"));
+    EXPECT_TRUE(log.endsWith("Failed to open the file '" + folder.file("missing.mp3") +
+                             "' for reading (error: No such file or directory)"));
   }
   {
     const std::string path = folder.write("locked.mp3", testing::mpegFrames(2));
     FaultFileSystem faults;
     faults.arm({FsCall::kOpen, 1, EACCES});
     ScopedFileSystem scoped(faults);
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     EXPECT_FALSE(tag.open(path.c_str(), 0, nullptr, false));
-    EXPECT_TRUE(
-        log.has("Failed to open the file '" + path + "' for reading (error: Permission denied)"));
+    EXPECT_TRUE(log.endsWith("Failed to open the file '" + path +
+                             "' for reading (error: Permission denied)"));
   }
 }
 
 TEST(TrackOpen, ReadFailuresAtEachStepAreReportedNotFatal) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path =
       folder.write("song.mp3", smallTag() + testing::mpegFrames(4) + testing::v1Block("V1", 1));
   FaultFileSystem faults;
@@ -215,12 +217,12 @@ TEST(TrackOpen, ReadFailuresAtEachStepAreReportedNotFatal) {
     SCOPED_TRACE(n);
     ScopedFileSystem scoped(faults);
     faults.arm({FsCall::kPread, n, EIO});
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     tag.open(path.c_str(), 0, nullptr, false);
     tagLoadReported =
-        tagLoadReported || log.has("Failed to load the tag data (error: Input/output error)");
-    if (log.has("Failed to load the tag data (error: Input/output error)")) {
+        tagLoadReported || log.endsWith("Failed to load the tag data (error: Input/output error)");
+    if (log.endsWith("Failed to load the tag data (error: Input/output error)")) {
       EXPECT_FALSE(tag.v2loaded);
       EXPECT_TRUE(tag.v1loaded);
     }
@@ -229,7 +231,7 @@ TEST(TrackOpen, ReadFailuresAtEachStepAreReportedNotFatal) {
 }
 
 TEST(TrackOpen, V2HeaderFlagsAndFooter) {
-  TempFolder folder;
+  ScratchFolder folder;
   const struct {
     const char* name;
     int version;
@@ -252,7 +254,7 @@ TEST(TrackOpen, V2HeaderFlagsAndFooter) {
     Bytes tag2 = testing::toBytes(builder.bytes());
     if (c.footer != 0) tag2 += "3DI" + tag2.substr(3, 7);
     const std::string path = folder.write("f.mp3", tag2 + testing::mpegFrames(3));
-    LogRecorder log;
+    LogCapture log;
     ID3Tag tag;
     ASSERT_TRUE(tag.open(path.c_str(), 0, nullptr, false));
     EXPECT_EQ(c.read, tag.v2loaded);
@@ -275,33 +277,33 @@ TEST(TrackOpen, VersionTexts) {
   EXPECT_EQ("", tagVersionText(false, false, 0, false));
   EXPECT_EQ(" (podcast)", tagVersionText(false, false, 0, true));
 
-  TempFolder folder;
+  ScratchFolder folder;
   const Bytes tag5 = testing::toBytes(
       TagBuilder(5).frame("TIT2", text(0, "Five")).frame("PCST", Bytes(4, '\0')).bytes());
   const std::string path = folder.write("five.mp3", tag5 + testing::mpegFrames(3));
-  LogRecorder log;
+  LogCapture log;
   ID3Tag tag;
   ASSERT_TRUE(tag.open(path.c_str(), 0, nullptr, false));
   EXPECT_STREQ("V2.5 (unsupported) (podcast)", tag.versiontext);
   EXPECT_EQ(5, tag.version);
-  EXPECT_TRUE(log.has("ID3 tag version 2.5 is incompatible (max 2.4)"));
+  EXPECT_TRUE(log.endsWith("ID3 tag version 2.5 is incompatible (max 2.4)"));
 }
 
 TEST(TrackOpen, TagLongerThanTheFileIsNotRead) {
-  TempFolder folder;
+  ScratchFolder folder;
   Bytes tag2 = smallTag();
   tag2[9] = '\x7F';  // the size field now promises 127 more bytes
   const std::string path = folder.write("cut.mp3", tag2);
-  LogRecorder log;
+  LogCapture log;
   ID3Tag tag;
   EXPECT_FALSE(tag.open(path.c_str(), 0, nullptr, false));
-  EXPECT_TRUE(log.has("Failed to load the tag data (error: unexpected end of file)"));
+  EXPECT_TRUE(log.endsWith("Failed to load the tag data (error: unexpected end of file)"));
   EXPECT_FALSE(tag.v2loaded);
   EXPECT_FALSE(tag.tagdata.enabled);
 }
 
 TEST(TrackOpen, TagDataFileLoadsBothTagsAndGivesFalse) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.write("export.tdf", smallTag(4) + testing::v1Block("Old", 3));
   ID3Tag tag;
   EXPECT_FALSE(tag.open(path.c_str(), 0, nullptr, false));
@@ -313,7 +315,7 @@ TEST(TrackOpen, TagDataFileLoadsBothTagsAndGivesFalse) {
 }
 
 TEST(TrackOpen, ReloadAndClearTags) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path =
       folder.write("r.mp3", smallTag() + testing::mpegFrames(3) + testing::v1Block("A", 1));
   ID3Tag tag;

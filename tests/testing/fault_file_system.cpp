@@ -1,4 +1,4 @@
-#include "support/fault_file_system.h"
+#include "tests/testing/fault_file_system.h"
 
 #include <cerrno>
 

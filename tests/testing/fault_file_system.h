@@ -3,7 +3,8 @@
 // after moving part of the bytes (a short transfer) and optionally failing
 // every later call of that kind too. It counts the calls of each kind, so a
 // test can run an operation once cleanly and then fail each of its steps in
-// turn. Not thread-safe; meant for single-threaded tests.
+// turn. Not thread-safe: install it with ThreadFileSystem for a test whose
+// other threads must keep the real calls.
 #pragma once
 
 #include <array>

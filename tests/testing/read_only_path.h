@@ -14,6 +14,21 @@
 
 namespace tagwr::testing {
 
+// Sets or clears FS_IMMUTABLE_FL; false where the file system or the
+// process's rights do not allow it.
+inline bool setImmutable(const std::string& path, bool on) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return ok;
+}
+
 class ReadOnlyPath {
  public:
   explicit ReadOnlyPath(const std::string& path) : path_(path) {
@@ -21,11 +36,11 @@ class ReadOnlyPath {
     stat(path_.c_str(), &info);
     folder_ = S_ISDIR(info.st_mode);
     mode_ = info.st_mode & 07777;
-    immutable_ = setFlag(true);
+    immutable_ = setImmutable(path_, true);
     if (!immutable_) chmod(path_.c_str(), folder_ ? 0555 : 0444);
   }
   ~ReadOnlyPath() {
-    if (immutable_) setFlag(false);
+    if (immutable_) setImmutable(path_, false);
     chmod(path_.c_str(), mode_);
   }
   ReadOnlyPath(const ReadOnlyPath&) = delete;
@@ -48,19 +63,6 @@ class ReadOnlyPath {
   }
 
  private:
-  bool setFlag(bool on) {
-    int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
-  }
-
   std::string path_;
   bool folder_ = false;
   mode_t mode_ = 0;
