@@ -5,19 +5,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controls/drag_image_view.h"
 #include "app/dialogs.h"
 #include "app/genre_table_models.h"
 #include "app/preferences_controller.h"
@@ -361,20 +359,22 @@ QWidget* PreferencesWindow::buildDefaultsTab() {
   auto* pictureLayout = new QVBoxLayout(picture);
   mUseDefaultPictureCheckBox = new QCheckBox(QStringLiteral("Use this picture"));
   mUseDefaultPictureCheckBox->setObjectName(QStringLiteral("mUseDefaultPictureCheckBox"));
-  // The picture holder of the application's custom controls (DragImageView,
-  // which also takes dropped files and checks picture types) goes in this
-  // place; the label shows the set's picture bytes meanwhile.
-  mDefaultPictureImageView = new QLabel;
+  // Takes dropped picture files with type checking, asking before a GIF or
+  // TIFF picture is converted to PNG.
+  mDefaultPictureImageView = new DragImageView;
   mDefaultPictureImageView->setObjectName(QStringLiteral("mDefaultPictureImageView"));
   mDefaultPictureImageView->setFixedSize(128, 128);
-  mDefaultPictureImageView->setAlignment(Qt::AlignCenter);
-  mDefaultPictureImageView->setFrameShape(QFrame::StyledPanel);
+  mDefaultPictureImageView->setDrawBorder(true);
+  mDefaultPictureImageView->setAllowedImageTypes(applicationPictureExtensions());
+  mDefaultPictureImageView->setAskUserForImageConversion(true);
+  mDefaultPictureImageView->setAction(askImageConversionWith(m_controller.dialogs(), this));
   auto* addPicture = new QPushButton(QStringLiteral("Add..."));
   addPicture->setObjectName(QStringLiteral("mAddDefaultPictureButton"));
   connect(addPicture, &QPushButton::clicked, this, &PreferencesWindow::addDefaultPicture);
   auto* removePicture = new QPushButton(QStringLiteral("Remove"));
   removePicture->setObjectName(QStringLiteral("mRemoveDefaultPictureButton"));
-  connect(removePicture, &QPushButton::clicked, this, [this] { showDefaultPicture({}); });
+  connect(removePicture, &QPushButton::clicked, mDefaultPictureImageView,
+          &DragImageView::removeImage);
   auto* pictureButtons = new QHBoxLayout;
   pictureButtons->addWidget(addPicture);
   pictureButtons->addWidget(removePicture);
@@ -714,21 +714,13 @@ DefaultsSet PreferencesWindow::shownDefaults() const {
   set.useCompilation = mUseDefaultCompilationCheckBox->isChecked();
   set.compilation = mDefaultCompilationCheckBox->isChecked();
   set.usePicture = mUseDefaultPictureCheckBox->isChecked();
-  set.picture = m_defaultPicture;
+  set.picture = mDefaultPictureImageView->getImageData();
   return set;
 }
 
 void PreferencesWindow::showDefaultPicture(const QByteArray& bytes) {
-  m_defaultPicture = bytes;
-  QImage image;
-  if (!bytes.isEmpty() && image.loadFromData(bytes)) {
-    mDefaultPictureImageView->setPixmap(
-        QPixmap::fromImage(image.scaled(mDefaultPictureImageView->size() - QSize(8, 8),
-                                        Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-  } else {
-    mDefaultPictureImageView->setPixmap(QPixmap());
-    mDefaultPictureImageView->setText(bytes.isEmpty() ? QStringLiteral("No picture")
-                                                      : QStringLiteral("Picture"));
+  if (bytes.isEmpty() || !mDefaultPictureImageView->setImageWithData(bytes)) {
+    mDefaultPictureImageView->removeImage();
   }
 }
 
@@ -793,16 +785,8 @@ void PreferencesWindow::addDefaultPicture() {
                                           this},
                                          false);
     if (chosen.isEmpty()) return;
-    QFile file(chosen.first());
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    QImage image;
-    if (bytes.isEmpty() || !image.loadFromData(bytes)) {
-      logMessage(kLogWarning, "The file '%s' is not a picture",
-                 QFile::encodeName(chosen.first()).constData());
-      return;
-    }
-    showDefaultPicture(bytes);
+    mDefaultPictureImageView->holder().setImageWithFile(chosen.first());
+    mDefaultPictureImageView->update();
   } catch (const std::exception& failure) {
     logOperationFailure(kControllerName, "apbp", failure);
   }

@@ -25,6 +25,7 @@ class QWidget;
 
 namespace tagwr::app {
 
+class DragImageView;
 class GenreTableModel;
 class PreferencesController;
 class UserGenreTableModel;
@@ -62,6 +63,8 @@ class PreferencesWindow : public QDialog {
   void showForm(const PreferencesForm& form);
   void showDefaults(const DefaultsSet& set);
   DefaultsSet shownDefaults() const;
+  // Stored and loaded pictures were checked when they were added; they go
+  // into the holder as they are.
   void showDefaultPicture(const QByteArray& bytes);
   void updateEnabling();
 
@@ -95,8 +98,7 @@ class PreferencesWindow : public QDialog {
   QCheckBox* mUseDefaultCompilationCheckBox = nullptr;
   QCheckBox* mDefaultCompilationCheckBox = nullptr;
   QCheckBox* mUseDefaultPictureCheckBox = nullptr;
-  QLabel* mDefaultPictureImageView = nullptr;
-  QByteArray m_defaultPicture;
+  DragImageView* mDefaultPictureImageView = nullptr;
   QCheckBox* mReplaceWithDefaultImageCheckBox = nullptr;
   QCheckBox* mApplyDefaultsToV1CheckBox = nullptr;
   QCheckBox* mRemoveAllDataCheckBox = nullptr;

@@ -10,6 +10,7 @@
 
 #include "app/preferences_fixture.h"
 #include "mpeg/track_info.h"
+#include "tests/testing/log_capture.h"
 
 namespace tagwr::app::testing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/preferences_controller.h"
 #include "app/scripted_dialogs.h"
-#include "support/scratch_folder.h"
+#include "tests/testing/scratch_folder.h"
 
 namespace tagwr::app::testing {
 

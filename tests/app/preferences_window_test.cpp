@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 
+#include "app/controls/drag_image_view.h"
 #include "app/preferences_fixture.h"
 
 namespace tagwr::app::testing {
@@ -44,7 +48,7 @@ TEST_F(PreferencesWindowTest, OpensWithNamedWidgetsShowingTheStore) {
   EXPECT_EQ(find<QComboBox>("mDefaultGenreComboBox")->count(), 80);
   EXPECT_EQ(find<QTableView>("mGenreTableView")->model()->rowCount(), 80);
   EXPECT_EQ(find<QTableView>("mUserGenreTableView")->model()->rowCount(), 25);
-  find<QLabel>("mDefaultPictureImageView");
+  find<DragImageView>("mDefaultPictureImageView");
   // Every widget of the window can be found by its name.
   for (QWidget* widget : window_->findChildren<QWidget*>()) {
     const QString type = QString::fromLatin1(widget->metaObject()->className());
@@ -104,6 +108,33 @@ TEST_F(PreferencesWindowTest, ClosingSavesWhatTheControlsShow) {
   EXPECT_FALSE(prefs().isShowPlayControlsSet());
   EXPECT_EQ(prefs().getDefaultT2Title(0), std::optional<QString>("Typed"));
   EXPECT_EQ(prefs().getWindowStyle(), 1);
+}
+
+TEST_F(PreferencesWindowTest, TheDefaultPictureIsAddedFromAFileAndRemoved) {
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(image.save(&buffer, "PNG"));
+  const std::string path = scratch_ / "red.png";
+  tagwr::testing::writeBytes(path, png.toStdString());
+
+  open();
+  dialogs_.chooseNextFiles({QString::fromStdString(path)});
+  find<QPushButton>("mAddDefaultPictureButton")->click();
+  ASSERT_EQ(dialogs_.panels.size(), 1u);
+  EXPECT_EQ(dialogs_.panels[0].title, "Choose a picture file");
+  EXPECT_EQ(find<DragImageView>("mDefaultPictureImageView")->getImageData(), png);
+  window_->close();
+  EXPECT_EQ(tagwr::testing::readBytes(prefs().defaultPicturePath(0).toStdString()),
+            png.toStdString());
+
+  open();  // the set's picture file comes back into the holder
+  EXPECT_EQ(find<DragImageView>("mDefaultPictureImageView")->getImageData(), png);
+  find<QPushButton>("mRemoveDefaultPictureButton")->click();
+  window_->close();
+  EXPECT_FALSE(tagwr::testing::exists(prefs().defaultPicturePath(0).toStdString()));
 }
 
 TEST_F(PreferencesWindowTest, SwitchingSetsKeepsWhatWasTypedForTheFirst) {
