@@ -459,6 +459,8 @@ TEST(PreferencesStore, LivesInTheUsersConfigFolder) {
   tagwr::testing::ScratchFolder scratch;
   const QString folder = QString::fromStdString(scratch.path());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+  const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+  const bool hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
   ScriptedDialogs dialogs;
   {
@@ -468,7 +470,11 @@ TEST(PreferencesStore, LivesInTheUsersConfigFolder) {
     prefs.setShowSplash(false);
   }
   EXPECT_TRUE(QFile::exists(folder + "/Tagwright/Tagwright.conf"));
-  qunsetenv("XDG_CONFIG_HOME");
+  if (hadConfigHome) {
+    qputenv("XDG_CONFIG_HOME", savedConfigHome);
+  } else {
+    qunsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 }  // namespace

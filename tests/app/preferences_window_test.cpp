@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,13 +50,23 @@ TEST_F(PreferencesWindowTest, OpensWithNamedWidgetsShowingTheStore) {
   EXPECT_EQ(find<QTableView>("mGenreTableView")->model()->rowCount(), 80);
   EXPECT_EQ(find<QTableView>("mUserGenreTableView")->model()->rowCount(), 25);
   find<DragImageView>("mDefaultPictureImageView");
-  // Every widget of the window can be found by its name.
+  // Every control of the window can be found by its name (the parts Qt
+  // builds inside a combo box, a table or the tab bar are not controls).
+  const QStringList controls{"QCheckBox",      "QRadioButton", "QLineEdit",
+                             "QPlainTextEdit", "QComboBox",    "QPushButton",
+                             "QToolButton",    "QTableView",   "QGroupBox",
+                             "QLabel",         "QTabWidget",   "tagwr::app::DragImageView"};
   for (QWidget* widget : window_->findChildren<QWidget*>()) {
     const QString type = QString::fromLatin1(widget->metaObject()->className());
-    const bool ours = widget->parentWidget() == window_.get() ||
-                      widget->objectName().startsWith(QLatin1Char('m'));
-    if (ours && !type.startsWith(QLatin1String("QTab"))) {
-      EXPECT_FALSE(widget->objectName().isEmpty()) << type.toStdString();
+    QWidget* parent = widget->parentWidget();
+    const bool inside = qobject_cast<QComboBox*>(parent) ||
+                        qobject_cast<QAbstractScrollArea*>(parent) ||
+                        (parent && parent->parentWidget() &&
+                         qobject_cast<QAbstractScrollArea*>(parent->parentWidget())) ||
+                        QString::fromLatin1(parent->metaObject()->className()).startsWith("QTab");
+    if (controls.contains(type) && !inside) {
+      EXPECT_FALSE(widget->objectName().isEmpty())
+          << type.toStdString() << " in " << parent->objectName().toStdString();
     }
   }
 }
