@@ -1,8 +1,9 @@
 // The argument scan of tagwrcmd: turns the argument vector into the option
 // record and the track list. Options begin with "-" or "/" and are matched
-// without regard to case; "--name" deletes a field; every other argument is a
-// file name or pattern. Problems are reported on `out` and skipped: the scan
-// always reads every argument.
+// without regard to case; "--name" deletes a field; "--" alone ends the
+// options; every other argument, and every argument that begins with "/" and
+// holds another "/", is a file name or pattern. Problems are reported on
+// `out` and skipped: the scan always reads every argument.
 #pragma once
 
 #include <cstdio>
@@ -20,6 +21,10 @@ struct CommandLine {
   // "No files were found matching", "Failed to find the file"): the run must
   // not report success.
   bool fileMissing = false;
+  // An option refused its value (missing, beginning with "-" or "/", or no
+  // number where one is needed) and did nothing ("Missing value for -%s"):
+  // the run must not report success either.
+  bool valueMissing = false;
 };
 
 // Scans `arguments` (the argument vector without the program name) left to

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,15 @@ ExpandResult expandFileArgument(const std::string& argument, TrackList& tracks, 
     name = argument.substr(slash + 1);
   }
   if (name.empty()) return ExpandResult::kEmptyName;
+
+  // A name that exists is that file, whatever wildcard or escape characters
+  // it holds. This also keeps a shell-expanded "*.mp3" of n names from
+  // scanning the folder n times.
+  struct stat info;
+  if (name != "." && name != ".." && lstat(argument.c_str(), &info) == 0) {
+    tracks.push_back(joinPath(folder, name.c_str()));
+    return ExpandResult::kMatched;
+  }
 
   DirHandle dir(opendir(folder.c_str()));
   if (!dir) {

@@ -23,11 +23,13 @@ enum class ExpandResult {
 // themselves; "*" and "?" keep their wildcard meaning.
 std::string bracketSafePattern(std::string_view fileName);
 
-// Appends every entry of the argument's folder ("." when it names none) whose
-// name matches its file-name part, as folder + "/" + entry, in the order the
-// folder yields them; "." and ".." are never tracks. Prints "Failed to find
-// the file using '%s'" or "No files were found matching '%s' in '%s'" to
-// `out` when nothing can be appended.
+// An argument that names an existing entry (a file, a folder, a symlink
+// even when it dangles) is appended as it is, as folder + "/" + name, and is
+// never read as a pattern. Otherwise appends every entry of the argument's
+// folder ("." when it names none) whose name matches its file-name part, as folder + "/" + entry,
+// in the order the folder yields them; "." and ".." are never tracks. Prints "Failed to find the
+// file using '%s'" or "No files were found matching '%s' in '%s'" to `out` when nothing can be
+// appended.
 ExpandResult expandFileArgument(const std::string& argument, TrackList& tracks, std::FILE* out);
 
 }  // namespace tagwr

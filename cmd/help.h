@@ -6,8 +6,9 @@
 namespace tagwr {
 
 // From "Usage: tagwrcmd [options] file [file]..." to the empty line after the
-// trailer. Options are grouped under headings; each entry's text starts at
-// column 25 and its continuation lines are indented by 25 spaces.
+// trailer. The options of the option table stand under their group's heading
+// in the table's order; each entry's text starts at column 25 and its
+// continuation lines are indented by 25 spaces.
 std::string usageText();
 
 }  // namespace tagwr

@@ -18,9 +18,11 @@ std::string programDirectory(const char* argv0) {
 
 int runCommandLine(CommandLine& commandLine, std::FILE* out, const TrackPass& pass) {
   ToolOptions& options = commandLine.options;
-  // A file that was named but not found leaves the run unsuccessful.
+  // A file that was named but not found, or an option that refused its value
+  // and did nothing, leaves the run unsuccessful.
+  bool scanFailed = commandLine.fileMissing || commandLine.valueMissing;
   auto finish = [&](int status) {
-    return status == kTrackOk && commandLine.fileMissing ? kTrackOpenFailed : status;
+    return status == kTrackOk && scanFailed ? kTrackOpenFailed : status;
   };
 
   if (options.versionWanted > 0 || options.helpWanted > 0) std::fputs(versionLine().c_str(), out);
@@ -54,7 +56,7 @@ int runTool(int argc, char** argv) {
 
   logOpen(defaultLogPath(), LogSettings{kLogWarning, "", 0, false, kLettersNone});
   // Echo first, so that the header also reaches standard output.
-  logSetEcho(true);
+  logSetEcho(stdout);
   logMessage(kLogAlways, "\n# %s CMD Version %d.%d.%d (%s)", kProductName, kVersionMajor,
              kVersionMinor, kVersionPatch, buildIdentifier().c_str());
 

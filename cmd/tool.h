@@ -22,7 +22,7 @@ using TrackPass = std::function<TrackPassResult(const ToolOptions&, const std::s
 // track specified" for an empty list, else `pass` on each track in order
 // until one asks to stop the run or fails under -e. Returns the status of the
 // last pass (0 when none ran), or 1 when that would be 0 but a named file was
-// not found.
+// not found or an option refused its value.
 int runCommandLine(CommandLine& commandLine, std::FILE* out, const TrackPass& pass = processTrack);
 
 // The text of `argv0` before its last "/", or "" when it has none.

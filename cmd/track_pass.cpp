@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cmd/exchange_report.h"
@@ -19,6 +20,7 @@
 #include "support/file_copy.h"
 #include "support/file_info.h"
 #include "support/path.h"
+#include "support/track_lock.h"
 #include "tag/file_type.h"
 #include "tag/save_v2_steps.h"
 #include "tag/version_limits.h"
@@ -63,7 +65,9 @@ class Pass {
       return report(o_.displayTags > 0, o_.displayInfo > 0, quick, o_.displayImages > 0);
     }
     if (o_.streamCheck > 0) {
-      result_.status = checkStream(track_, o_.streamCheck == ToolOptions::kCheckAndFix);
+      const bool fix = o_.streamCheck == ToolOptions::kCheckAndFix;
+      if (fix) lockTrack(track_);
+      result_.status = checkStream(track_, fix);
       return Next::kRename;
     }
     if (o_.exportFile) {
@@ -123,6 +127,7 @@ class Pass {
                   pathFileName(track_).c_str());
     }
     if (o_.outputFile && !startOutputCopy(*o_.outputFile)) return Next::kEnd;
+    lockTrack(path_);
     std::unique_ptr<ID3Tag> track = openPassTrack(o_, path_);
     if (track == nullptr) {
       result_.status = kTrackOpenFailed;
@@ -286,7 +291,14 @@ class Pass {
     }
   }
 
+  // Holds the file being changed for the rest of the pass (reading, saving,
+  // verifying, renaming), so that another process changing the same track
+  // waits and then works on top of this change. A lock that cannot be taken
+  // because the file cannot be opened is left to the opening to report.
+  void lockTrack(const std::string& path) { lock_.emplace(path); }
+
   const ToolOptions& o_;
+  std::optional<TrackLock> lock_;
   const std::string track_;  // the track as listed
   std::string path_;         // the file being updated
   const bool verbose_;

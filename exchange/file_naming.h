@@ -30,7 +30,10 @@ bool renameTrack(ID3Tag& track, bool trackPrefix, bool datePrefix, bool folder, 
 // Moves the track's file to the place `plan` describes, with today's date in
 // front of the name when `datePrefix` is set. The folder is created (0777
 // before the process mask) when missing; when it cannot be, the file stays
-// in its own folder. Results as renameTrack.
+// in its own folder. The plan's folder and name are made safe first
+// (safe_names.h: no "." or ".." component, no '/' in the name), so a plan
+// from any source keeps the track in its own folder or below it, or in the
+// absolute folder the plan names. Results as renameTrack.
 bool moveTrackFile(ID3Tag& track, const NamingPlan& plan, bool datePrefix);
 
 }  // namespace tagwr

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "exchange/safe_names.h"
 #include "support/format.h"
 
 namespace tagwr {
@@ -63,17 +64,15 @@ std::optional<NamingPlan> defaultNaming(const ID3Tag& track, bool trackPrefix, b
                                         bool utf8Names) {
   const TagData& t = track.tagdata;
   NamingPlan plan;
-  plan.name = nameText(t.title, utf8Names);
-  if (plan.name.empty()) return std::nullopt;
-  replaceAll(plan.name, "/");
+  const std::string title = nameText(t.title, utf8Names);
+  if (title.empty()) return std::nullopt;
+  plan.name = safeNameComponent(title);
   if (folder) {
-    std::string artist = nameText(t.artist, utf8Names);
+    const std::string artist = nameText(t.artist, utf8Names);
     if (!artist.empty()) {
-      std::string album = nameText(t.album, utf8Names);
-      if (album.empty()) album = plan.name;
-      replaceAll(artist, "/");
-      replaceAll(album, "/");
-      plan.folder = artist + "/" + album;
+      const std::string album = nameText(t.album, utf8Names);
+      plan.folder =
+          safeNameComponent(artist) + "/" + (album.empty() ? plan.name : safeNameComponent(album));
     }
   }
   if (trackPrefix && isSet(t.track)) plan.number = t.track;
@@ -146,13 +145,19 @@ std::optional<NamingPlan> formatNaming(const ID3Tag& track, std::string_view for
   const std::string text = expandNameFormat(track, format, utf8Names);
   NamingPlan plan;
   const std::size_t slash = text.rfind('/');
-  if (slash == std::string::npos) {
-    plan.name = text;
-  } else {
-    plan.folder = text.substr(0, slash);
-    plan.name = text.substr(slash + 1);
-  }
+  plan.name = slash == std::string::npos ? text : text.substr(slash + 1);
   if (plan.name.empty()) return std::nullopt;
+  plan.name = safeNameComponent(plan.name);
+  if (slash != std::string::npos) {
+    // Only a '/' the user typed at the start of the format makes an absolute
+    // folder; a tag value that starts with one stays below the track.
+    const bool typedRoot = !format.empty() && format.front() == '/';
+    const std::string folder = text.substr(0, slash);
+    // An empty text before the '/' is an empty value (%A/%T without an
+    // artist): it names a folder too, the stand-in.
+    plan.folder = !typedRoot && folder.empty() ? std::string(kStandInComponent)
+                                               : safeFolderPath(folder, typedRoot);
+  }
   return plan;
 }
 

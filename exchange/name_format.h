@@ -29,14 +29,18 @@ std::string nameText(const UnicodeText& text, bool utf8Names);
 
 // Default naming of `track`: the title as the name, with `folder` the artist
 // and, below it, the album (or the title when there is no album), and with
-// `trackPrefix` the track number when it is set. A '/' in these texts would
-// split them into folders and becomes '_'. Empty when the track has no
-// title.
+// `trackPrefix` the track number when it is set. Each text is one path
+// component: a '/' in it becomes '_', and one that is ".." or "." becomes "_"
+// (safe_names.h), so no tag value moves the track out of its folder. Empty
+// when the track has no title.
 std::optional<NamingPlan> defaultNaming(const ID3Tag& track, bool trackPrefix, bool folder,
                                         bool utf8Names);
 
 // Format naming: `format` with its % codes replaced (see expandNameFormat),
-// split at its last '/' into folder and name. Empty when no name is left.
+// split at its last '/' into folder and name. Every folder component that is
+// empty, "." or ".." becomes "_", and so does such a name; the folder is
+// absolute only when the format itself starts with '/', never because a tag
+// value does. Empty when no name is left.
 std::optional<NamingPlan> formatNaming(const ID3Tag& track, std::string_view format,
                                        bool utf8Names);
 

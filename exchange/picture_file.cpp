@@ -109,7 +109,7 @@ ExchangeResult loadPictureFile(ID3Tag& track, const std::string& path) {
     return fail("Failed to read the picture data (" + std::to_string(error) + ")");
   };
   File file;
-  if (!file.open(path, O_RDONLY)) {
+  if (!file.openRegular(path, O_RDONLY)) {
     return fail("Failed to open the picture '" + path + "' (" + std::to_string(file.error()) + ")");
   }
   const std::int64_t fileSize = file.size();

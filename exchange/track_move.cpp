@@ -4,11 +4,14 @@
 #include <stdio.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
+#include "exchange/safe_names.h"
 #include "support/file_info.h"
 #include "support/file_names.h"
 #include "support/log.h"
@@ -71,6 +74,44 @@ RenameOutcome renameNoReplace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? RenameOutcome::kDone : RenameOutcome::kFailed;
 }
 
+// For a relative symbolic link at `link` about to move into `folder`: the
+// target text that reaches the same file from there. Empty when `link` is no
+// relative link or stays in its folder (a plain rename keeps it right).
+std::string movedLinkTarget(const std::string& link, const std::string& folder) {
+  struct stat status {};
+  if (lstat(link.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {};
+  std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+  const ssize_t length = readlink(link.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+  target.resize(static_cast<std::size_t>(length));
+  if (target.front() == '/') return {};
+  // Both folders without links, so that each ".." of the way back climbs
+  // exactly the folder it seems to.
+  std::error_code error;
+  const std::filesystem::path from = std::filesystem::canonical(pathDirectory(link), error);
+  if (error) return {};
+  const std::filesystem::path to = std::filesystem::canonical(folder, error);
+  if (error || from == to) return {};
+  const std::filesystem::path back = from.lexically_relative(to);
+  if (back.empty()) return {};
+  return (back / target).string();
+}
+
+// Moves a relative link by making it anew at `to`, pointing at `linkTarget`,
+// and then removing it from `from`; like renameNoReplace, never replaces an
+// existing `to`.
+RenameOutcome moveRelativeLink(const std::string& from, const std::string& to,
+                               const std::string& linkTarget) {
+  if (symlink(linkTarget.c_str(), to.c_str()) != 0) {
+    return errno == EEXIST ? RenameOutcome::kTaken : RenameOutcome::kFailed;
+  }
+  if (unlink(from.c_str()) != 0) {
+    unlink(to.c_str());
+    return RenameOutcome::kFailed;
+  }
+  return RenameOutcome::kDone;
+}
+
 }  // namespace
 
 bool moveTrackFile(ID3Tag& track, const NamingPlan& plan, bool datePrefix) {
@@ -78,11 +119,14 @@ bool moveTrackFile(ID3Tag& track, const NamingPlan& plan, bool datePrefix) {
   const std::string current = track.path.get();
   const std::string ownFolder = pathDirectory(current);
   std::string folder = ownFolder;
-  if (!plan.folder.empty()) {
-    if (plan.folder.front() == '/') {
-      folder = plan.folder;
-    } else if (!endsWithFolder(ownFolder, plan.folder)) {
-      folder = endsWithSlash(ownFolder) ? ownFolder + plan.folder : ownFolder + "/" + plan.folder;
+  // The plan is made safe again here, whoever made it: no "." or ".." in its
+  // folder, no '/' in its name.
+  const std::string planFolder = safeFolderPath(plan.folder, true);
+  if (!planFolder.empty()) {
+    if (planFolder.front() == '/') {
+      folder = planFolder;
+    } else if (!endsWithFolder(ownFolder, planFolder)) {
+      folder = endsWithSlash(ownFolder) ? ownFolder + planFolder : ownFolder + "/" + planFolder;
     }
     if (makeFolders(folder, 0777) != 0) folder = ownFolder;
   }
@@ -99,22 +143,29 @@ bool moveTrackFile(ID3Tag& track, const NamingPlan& plan, bool datePrefix) {
   if (!extension.empty()) extension.insert(0, ".");
   // The name gives way when the path would be too long; folder and
   // extension stay whole.
-  std::string name = plan.name;
+  std::string name = safeNameComponent(plan.name);
   if (stem.size() + name.size() + extension.size() > kMaxPath) {
     if (stem.size() + extension.size() >= kMaxPath) return false;
     std::size_t end = kMaxPath - stem.size() - extension.size();
     while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
     name.resize(end);
     if (name.empty()) return false;
+    name = safeNameComponent(name);
   }
   const std::string target = stem + name + extension;
   if (target == current) return true;
+  // A relative link would point elsewhere (or nowhere) from another folder:
+  // it is moved with its target text rewritten, the linked file stays put.
+  const std::string linkTarget = movedLinkTarget(current, folder);
   for (int variant = 0; variant <= kMaxVariant; ++variant) {
     const std::string candidate = variant == 0 ? target : numberedName(target, variant);
     // The file may already carry this name under another spelling of its
     // path ("./05-Song.mp3" and "05-Song.mp3"); then nothing is to be done.
     if (sameFile(candidate, current)) return true;
-    switch (renameNoReplace(current, candidate)) {
+    const RenameOutcome outcome = linkTarget.empty()
+                                      ? renameNoReplace(current, candidate)
+                                      : moveRelativeLink(current, candidate, linkTarget);
+    switch (outcome) {
       case RenameOutcome::kDone:
         setText(track.path, candidate);
         return true;

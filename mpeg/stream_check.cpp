@@ -310,6 +310,7 @@ bool StreamWalk::finishRepair() {
     }
     if (length > 0 && !output_->patch(at, counts, length)) return false;
   }
+  state_.keptFrames = framesWritten_;
   state_.problems = 1;
   return true;
 }

@@ -13,7 +13,7 @@
 
 #include <array>
 #include <cstdint>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +54,7 @@ struct StreamCheckState {
   int problems = 0;                   // counted problems
   std::int64_t droppedFrames = 0;     // frames taken back out of the repaired output
   std::int64_t crcErrors = 0;         // frames with a wrong CRC
+  std::int64_t keptFrames = 0;        // repair pass: frames left in the output
 
   // The sum of the nine frame counters.
   std::int64_t totalFrames() const;
@@ -87,14 +88,25 @@ inline constexpr int kStreamCheckUnreadable = -1;
 // stream): nothing was checked, which the tool must not call a success.
 inline constexpr int kStreamCheckNoAudio = -2;
 
+// Result of checkMpegStream when a repair was asked for and needed but the
+// track could not be rebuilt (the temporary file could not be made or
+// written, the backup or the replacement failed); the track is as it was.
+inline constexpr int kStreamCheckRepairFailed = -3;
+
+// Result of checkMpegStream when the repair would keep no MPEG frame at all
+// (a file of garbage): the track is left as it is rather than cut down to
+// nothing or to its tags alone.
+inline constexpr int kStreamCheckNothingKept = -4;
+
 // Checks the track at `path`, printing to `messages`. Returns the problem
 // count (0: no problem found), kStreamCheckUnreadable, kStreamCheckNoAudio,
-// or, with `fix` and
-// problems found, 1 once a repair pass has run. A repair is written to a
+// or, with `fix` and problems found, 1 once the track has been rebuilt,
+// kStreamCheckRepairFailed or kStreamCheckNothingKept. A link is followed:
+// the file it names is repaired, and its backup lies beside that file. A repair is written to a
 // temporary file beside the track, which takes the track's place (with its
 // permission bits) only when complete; the original is kept as
 // "<path>.bak", or under the first free name the unique-name rule gives
 // when that exists. Any failure leaves the track as it was.
-int checkMpegStream(const std::string& path, bool fix, std::ostream& messages = std::cerr);
+int checkMpegStream(const std::string& path, bool fix, std::ostream& messages);
 
 }  // namespace tagwr

@@ -58,8 +58,11 @@ int checkStreamBuffer(const std::uint8_t* data, std::uint64_t size, bool fix,
 }
 
 int checkMpegStream(const std::string& path, bool fix, std::ostream& messages) {
+  // The file a link names is checked and, when asked, repaired in place of
+  // the link, which stays a link.
+  const std::string target = resolveLinks(path);
   MappedFile mapping;
-  if (!mapping.map(path)) {
+  if (!mapping.map(target)) {
     streamMessage(messages, kStreamError, "Cannot open track '%s' or it is empty", path.c_str());
     return kStreamCheckUnreadable;
   }
@@ -74,33 +77,40 @@ int checkMpegStream(const std::string& path, bool fix, std::ostream& messages) {
   }
   if (!fix || problems <= 0) return problems;
 
-  TempFile temp = TempFile::createBeside(path);
+  TempFile temp = TempFile::createBeside(target);
   if (!temp.isOpen()) {
     streamMessage(messages, kStreamError, "Failed to open the temporary file");
-    return problems;
+    return kStreamCheckRepairFailed;
   }
   streamMessage(messages, kStreamPlain, "Rebuilding file '%s'...\n", path.c_str());
   FileRepairOutput output(temp.file());
   if (!analyseStream(mapping.data(), mapping.size(), state, messages, &output) || !temp.close()) {
     // The temporary file removes itself.
     streamMessage(messages, kStreamError, "Failed to write to the temporary file");
-    return problems;
+    return kStreamCheckRepairFailed;
   }
   mapping.unmap();
+  if (state.keptFrames == 0) {
+    // Tags alone, or nothing at all, would be left of the track.
+    streamMessage(messages, kStreamError,
+                  "No MPEG frame would be kept: the file '%s' has been left as it is",
+                  path.c_str());
+    return kStreamCheckNothingKept;
+  }
 
-  const std::string wanted = path + ".bak";
+  const std::string wanted = target + ".bak";
   const std::optional<std::string> backup = uniqueName(wanted);
-  if (!backup || !keepBackup(path, *backup)) {
-    renameFailed(messages, path, backup.value_or(wanted));
-    return state.problems;
+  if (!backup || !keepBackup(target, *backup)) {
+    renameFailed(messages, target, backup.value_or(wanted));
+    return kStreamCheckRepairFailed;
   }
   // replace() flushes the copy, gives it the original's permission bits and
   // renames it over the track; on failure the track is untouched.
   const std::string tempPath = temp.path();
-  if (!temp.replace(path, false)) {
-    renameFailed(messages, tempPath, path);
+  if (!temp.replace(target, false)) {
+    renameFailed(messages, tempPath, target);
     fileSystem().unlink(backup->c_str());
-    return state.problems;
+    return kStreamCheckRepairFailed;
   }
   streamMessage(messages, kStreamPlain, "Audio file has been rebuilt");
   return state.problems;

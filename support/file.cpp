@@ -1,5 +1,6 @@
 #include "support/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -69,6 +70,68 @@ bool File::open(const std::string& path, int flags, mode_t mode) {
     fd_ = fileSystem().open(path.c_str(), flags, mode);
   } while (fd_ < 0 && errno == EINTR);
   return fd_ >= 0 || fail();
+}
+
+bool File::openRegular(const std::string& path, int flags, mode_t mode) {
+  return openOfKind(path, flags, mode, false);
+}
+
+bool File::openRegularOrDevice(const std::string& path, int flags, mode_t mode) {
+  return openOfKind(path, flags, mode, true);
+}
+
+bool File::openOfKind(const std::string& path, int flags, mode_t mode, bool devices) {
+  if (!open(path, flags | O_NONBLOCK, mode)) return false;
+  // The kind is judged on what was opened, not on an earlier stat of the
+  // name, so a file swapped in between cannot slip through.
+  struct stat status {};
+  if (fileSystem().fstat(fd_, &status) != 0) {
+    fail();
+    close();
+    return false;
+  }
+  if (!S_ISREG(status.st_mode) && !(devices && S_ISCHR(status.st_mode))) {
+    const int error = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
+    close();
+    error_ = error;
+    errno = error;
+    return false;
+  }
+  if ((flags & O_NONBLOCK) == 0) {
+    const int current = ::fcntl(fd_, F_GETFL);
+    if (current >= 0) ::fcntl(fd_, F_SETFL, current & ~O_NONBLOCK);
+  }
+  return true;
+}
+
+std::FILE* openStream(const std::string& path, const char* mode, StreamTarget target) {
+  const std::string m = mode != nullptr ? mode : "";
+  int flags = 0;
+  if (m == "rb") {
+    flags = O_RDONLY;
+  } else if (m == "wb") {
+    flags = O_WRONLY | O_CREAT | O_TRUNC;
+  } else if (m == "wb+") {
+    flags = O_RDWR | O_CREAT | O_TRUNC;
+  } else if (m == "ab") {
+    flags = O_WRONLY | O_CREAT | O_APPEND;
+  } else if (m == "ab+") {
+    flags = O_RDWR | O_CREAT | O_APPEND;
+  } else {
+    errno = EINVAL;
+    return nullptr;
+  }
+  File file;
+  const bool opened = target == StreamTarget::kRegularFile
+                          ? file.openRegular(path, flags | O_CLOEXEC, 0666)
+                          : file.openRegularOrDevice(path, flags | O_CLOEXEC, 0666);
+  if (!opened) {
+    errno = file.error();
+    return nullptr;
+  }
+  std::FILE* stream = ::fdopen(file.fd(), mode);
+  if (stream != nullptr) file.release();
+  return stream;
 }
 
 bool File::close() {

@@ -10,11 +10,18 @@
 #include <fcntl.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace tagwr {
+
+// The error number File::openRegular gives for a FIFO, device or socket.
+// Linux has no error of its own for "not a regular file"; EINVAL is what
+// other calls answer for an object of the wrong kind.
+inline constexpr int kNotRegularFile = EINVAL;
 
 class File {
  public:
@@ -30,6 +37,17 @@ class File {
   // Opens `path` with open(2) flags; closes any descriptor held before.
   // Returns true on success; on failure error() holds errno.
   bool open(const std::string& path, int flags, mode_t mode = 0666);
+
+  // Opens `path` like open() but only when it names a regular file (or a
+  // symbolic link to one). The open itself never blocks: a FIFO, a device or
+  // a socket under a track's name would otherwise hang the process in
+  // open(2) or in the first read. Such a file is closed again at once and
+  // refused with error() EISDIR for a folder and kNotRegularFile otherwise.
+  // The descriptor returned is in blocking mode.
+  bool openRegular(const std::string& path, int flags, mode_t mode = 0666);
+  // Like openRegular, but a character device (/dev/null, a terminal) is
+  // accepted too: for files the process writes out, not for tracks.
+  bool openRegularOrDevice(const std::string& path, int flags, mode_t mode = 0666);
 
   bool isOpen() const { return fd_ >= 0; }
   int fd() const { return fd_; }
@@ -67,9 +85,22 @@ class File {
 
  private:
   bool fail();  // records errno, returns false
+  bool openOfKind(const std::string& path, int flags, mode_t mode, bool devices);
 
   int fd_ = -1;
   int error_ = 0;
 };
+
+// Which kinds of file openStream accepts.
+enum class StreamTarget {
+  kRegularFile,      // File::openRegular: what is read as a picture or a track
+  kRegularOrDevice,  // File::openRegularOrDevice: what an export writes
+};
+
+// fopen(3) for "rb", "wb", "wb+", "ab" or "ab+" (other modes fail with
+// EINVAL) that never blocks in the open and refuses a FIFO, socket or folder
+// (and a device, unless `target` allows one) with errno set: an export to a
+// FIFO would fill a pipe nobody reads and then wait for ever.
+std::FILE* openStream(const std::string& path, const char* mode, StreamTarget target);
 
 }  // namespace tagwr

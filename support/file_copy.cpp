@@ -71,9 +71,9 @@ std::uint64_t copyStream(File& from, File& to, std::uint64_t count, int* error) 
 int copyFile(const std::string& source, const std::string& destination) {
   if (source.empty() || destination.empty()) return kCopyMissingPath;
   File from;
-  if (!from.open(source, O_RDONLY)) return from.error();
+  if (!from.openRegular(source, O_RDONLY)) return from.error();
   File to;
-  if (!to.open(destination, O_WRONLY | O_CREAT | O_TRUNC, 0666)) return to.error();
+  if (!to.openRegular(destination, O_WRONLY | O_CREAT | O_TRUNC, 0666)) return to.error();
   int error = 0;
   copyStream(from, to, 0, &error);
   if (error != 0) return error;

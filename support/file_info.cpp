@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "support/file.h"
 #include "support/file_system.h"
@@ -63,14 +65,20 @@ bool pathExists(const std::string& path) {
   return fileSystem().stat(path.c_str(), &status, false) == 0 || errno != ENOENT;
 }
 
+std::string resolveLinks(const std::string& path) {
+  std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
+  return resolved != nullptr ? std::string(resolved.get()) : path;
+}
+
 bool canBeOpened(const std::string& path) {
   File file;
-  return file.open(path, O_RDONLY);
+  return file.open(path, O_RDONLY | O_NONBLOCK);
 }
 
 bool writeCheck(const std::string& path) {
   File file;
-  if (file.open(path, O_RDWR)) return true;
+  // Non-blocking: a FIFO or device under the name must not hang the check.
+  if (file.open(path, O_RDWR | O_NONBLOCK)) return true;
   int error = file.error();
   if (error != EPERM) {
     logMessage(kLogError, "Open file write check error: %s (%d)", systemErrorText(error).c_str(),

@@ -22,6 +22,11 @@ bool isDirectory(const std::string& path);
 // absence counts as existing.
 bool pathExists(const std::string& path);
 
+// The file that `path` finally names, every symbolic link followed (an
+// absolute path); `path` itself when it cannot be resolved. A rewrite lands
+// there, so that a link to a track stays a link.
+std::string resolveLinks(const std::string& path);
+
 // True when the file opens for reading.
 bool canBeOpened(const std::string& path);
 

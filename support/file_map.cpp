@@ -42,7 +42,7 @@ bool MappedFile::map(const std::string& path) {
   unmap();
   error_ = 0;
   File file;
-  if (!file.open(path, O_RDONLY)) {
+  if (!file.openRegular(path, O_RDONLY)) {
     error_ = file.error();
     return false;
   }

@@ -3,6 +3,15 @@
 // track's place; the stream checker works in a file under /tmp. Until it is
 // committed, the file is deleted when the object goes away, so no failure
 // path leaves one behind.
+//
+// Only a killed process leaves one behind. So that it can be told from a
+// file of the user's and from one that another process is still writing, a
+// temporary file beside a track carries the extended attribute
+// "user.tagwright.temp" (the creating process id) and an exclusive flock(2)
+// for as long as its maker works on it. The next save of the track (under the
+// track's lock, support/track_lock.h) removes each "<track>.tN" that carries
+// the attribute and that no process holds. A file system without user
+// extended attributes gets no such mark, and its leftovers stay.
 #pragma once
 
 #include <string>
@@ -17,6 +26,7 @@ class TempFile {
   // open for reading and writing (O_EXCL, mode 0666 less the umask). On
   // failure isOpen() is false and error() holds the system error number
   // (EEXIST after 100 taken names).
+  // Stale temporary files of `path` (see above) are removed first.
   static TempFile createBeside(const std::string& path);
 
   // Creates "/tmp/<stem>.XXXXXX" ("tmp" for an empty stem) with a unique
@@ -44,7 +54,9 @@ class TempFile {
 
   // Closes the file and puts it in the place of `original` with
   // replaceOriginal (support/file_replace.h); commits on success. On failure
-  // the file is removed by the destructor and `original` is untouched.
+  // the file is removed by the destructor and `original` is untouched. The
+  // file's lock goes to the TrackLock guarding `original` in this process,
+  // if there is one, so that the track stays locked under its new content.
   bool replace(const std::string& original, bool moveToTrash);
 
  private:

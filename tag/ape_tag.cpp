@@ -55,7 +55,7 @@ bool ID3Tag::removeApe(const char* pathArg) {
   const char* target = pathArg != nullptr ? pathArg : path.get();
   if (!ismp3 || target == nullptr || target[0] == 0) return false;
   File file;
-  if (!file.open(target, O_RDWR)) {
+  if (!file.openRegular(target, O_RDWR)) {
     logMessage(kLogError, "Failed to open the file '%s' to remove the APE tag (error: %s)", target,
                systemErrorText(file.error()).c_str());
     return false;

@@ -103,7 +103,7 @@ int ID3Tag::saveV1(bool removeApeFirst, bool keepDates, bool trim, const char* p
 
   {
     File file;
-    if (!file.open(target, O_RDWR)) {
+    if (!file.openRegular(target, O_RDWR)) {
       logMessage(kLogError, "Failed to open the file '%s' for writing (error: %s)", target,
                  systemErrorText(file.error()).c_str());
       return kV1OpenFailed;
@@ -121,7 +121,7 @@ int ID3Tag::saveV1(bool removeApeFirst, bool keepDates, bool trim, const char* p
   // fields, track 0 and genres outside the table as they read back), so that
   // only a block that did not arrive as written fails.
   File check;
-  if (!check.open(target, O_RDONLY)) return kV1Done;
+  if (!check.openRegular(target, O_RDONLY)) return kV1Done;
   ID3Tag saved;
   saved.ismp3 = true;
   if (!saved.loadV1(check)) return kV1Done;
@@ -153,7 +153,7 @@ int ID3Tag::removeV1(bool removeApeFirst, bool keepDates, const char* pathArg) {
   }
 
   File file;
-  if (!file.open(target, O_RDWR)) {
+  if (!file.openRegular(target, O_RDWR)) {
     logMessage(kLogError, "Failed to open the file '%s' to remove the version 1 tag (error: %s)",
                target, systemErrorText(file.error()).c_str());
     return kV1OpenFailed;

@@ -80,7 +80,7 @@ int ID3Tag::saveV2(bool trash, int version, bool keepDates, bool trim, int repla
   if (!toOutput && !mayRewrite(target)) return failedSave(kSaveOutputNotOpened);
 
   File source;
-  if (!source.open(trackPath, O_RDONLY)) {
+  if (!source.openRegular(trackPath, O_RDONLY)) {
     logMessage(kLogError, "Failed to open the source for read only (error: %s)",
                systemErrorText(source.error()).c_str());
     return failedSave(kSaveSourceNotOpened);
@@ -168,7 +168,7 @@ int ID3Tag::removeV2(bool trash, bool keepDates, const char* filePath) {
   if (!mayRewrite(target)) return failedRemoval(kSaveOutputNotOpened);
 
   File source;
-  if (!source.open(trackPath, O_RDONLY)) {
+  if (!source.openRegular(trackPath, O_RDONLY)) {
     logMessage(kLogError,
                "Failed to open the file '%s' for reading to remove the version 2 tag (error: %s)",
                trackPath.c_str(), systemErrorText(source.error()).c_str());

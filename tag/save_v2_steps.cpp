@@ -36,7 +36,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 bool mayRewrite(const std::string& path) {
   File probe;
-  if (probe.open(path, O_RDWR)) return true;
+  if (probe.open(path, O_RDWR | O_NONBLOCK)) return true;
   logMessage(kLogError, "Failed to open the file '%s' for writing (error: %s)", path.c_str(),
              systemErrorText(probe.error()).c_str());
   return false;

@@ -99,18 +99,12 @@ bool ID3Tag::open(const char* pathText, int scanMode, ProgressCallback progress,
   logMessage(kLogStatus, "Opening ID3 track: %s", trackPath.c_str());
   if (checkWritable) readonly = !writeCheck(trackPath);
 
+  // Only a regular file is a track: a folder holds no bytes to read, and a
+  // FIFO or device would block the open or the first read for ever.
   File file;
-  struct stat info {};
-  bool opened = file.open(trackPath, O_RDONLY | O_CLOEXEC);
-  int openError = file.error();
-  // A folder opens for reading on Linux but holds no bytes to read.
-  if (opened && fileSystem().fstat(file.fd(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    opened = false;
-    openError = EISDIR;
-  }
-  if (!opened) {
+  if (!file.openRegular(trackPath, O_RDONLY | O_CLOEXEC)) {
     logMessage(kLogError, "Failed to open the file '%s' for reading (error: %s)", trackPath.c_str(),
-               systemErrorText(openError).c_str());
+               systemErrorText(file.error()).c_str());
     return false;
   }
 

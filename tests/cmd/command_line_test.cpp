@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -78,6 +79,8 @@ class ScanTest : public ::testing::Test {
 // Every case is scanned on its own; the slot, the messages printed and the
 // track list must all match.
 TEST_F(ScanTest, OptionsFillTheirSlots) {
+  const std::string kTiRefused =
+      "Unknown command ti\nMissing value for -ti ('-ar' is read as an option)\n";
   const std::vector<ScanCase> cases = {
       // Text options; prefix and name case do not matter; the last one wins.
       {{"-ti", "A title"}, SLOT(title), "\"A title\""},
@@ -116,17 +119,24 @@ TEST_F(ScanTest, OptionsFillTheirSlots) {
       {{"-pcds", "x"}, SLOT(podcastDescription), "\"x\""},
       {{"-co", "a\\nb"}, SLOT(comment), "\"a\nb\""},
       // A text option without a usable value is not taken.
-      {{"-ti"}, SLOT(title), "absent", "Unknown command ti\n"},
-      {{"-ti", "-ar", "b"}, SLOT(title), "absent", "Unknown command ti\n"},
-      {{"-ti", "-ar", "b"}, SLOT(artist), "\"b\"", "Unknown command ti\n"},
-      {{"-co", "/x"}, SLOT(comment), "absent", "Unknown command co\nUnknown command x\n"},
+      {{"-ti"}, SLOT(title), "absent", "Unknown command ti\nMissing value for -ti\n"},
+      {{"-ti", "-ar", "b"}, SLOT(title), "absent", kTiRefused},
+      {{"-ti", "-ar", "b"}, SLOT(artist), "\"b\"", kTiRefused},
+      {{"-co", "/x"},
+       SLOT(comment),
+       "absent",
+       "Unknown command co\nMissing value for -co ('/x' is read as an option)\nUnknown command "
+       "x\n"},
       // The single-letter V1 options ignore themselves instead.
       {{"-t", "Title"}, SLOT(v1Title), "\"Title\""},
       {{"-a", "x", "-b", "y"}, SLOT(v1Album), "\"y\""},
       {{"-y", "20011"}, SLOT(v1Year), "\"20011\""},
       {{"-c", "x"}, SLOT(v1Comment), "\"x\""},
-      {{"-t"}, SLOT(v1Title), "absent"},
-      {{"-c", "-ti", "x"}, SLOT(title), "\"x\""},
+      {{"-t"}, SLOT(v1Title), "absent", "Missing value for -t\n"},
+      {{"-c", "-ti", "x"},
+       SLOT(title),
+       "\"x\"",
+       "Missing value for -c ('-ti' is read as an option)\n"},
       // Numbers: leading digits; a value that is no number stays an argument.
       {{"-tr", "7"}, SLOT(track), "7"},
       {{"-tr", "12abc"}, SLOT(track), "12"},
@@ -134,18 +144,34 @@ TEST_F(ScanTest, OptionsFillTheirSlots) {
       {{"-sn", "1"}, SLOT(setNumber), "1"},
       {{"-ss", "2"}, SLOT(setCount), "2"},
       {{"-rt", "99999999999"}, SLOT(rating), std::to_string(INT_MAX)},
-      {{"-tr", "song.mp3"}, SLOT(track), "-1", "", {"./song.mp3"}},
-      {{"-tr", "x"}, SLOT(track), "-1", "No files were found matching 'x' in '{cwd}'\n"},
-      {{"-tr"}, SLOT(track), "-1", "Unknown command tr\n"},
-      {{"-rt", "-5"}, SLOT(rating), "-1", "Unknown command rt\nUnknown command 5\n"},
+      {{"-tr", "song.mp3"},
+       SLOT(track),
+       "-1",
+       "Missing value for -tr ('song.mp3' is not a number)\n",
+       {"./song.mp3"}},
+      {{"-tr", "x"},
+       SLOT(track),
+       "-1",
+       "Missing value for -tr ('x' is not a number)\n"
+       "No files were found matching 'x' in '{cwd}'\n"},
+      {{"-tr"}, SLOT(track), "-1", "Unknown command tr\nMissing value for -tr\n"},
+      {{"-rt", "-5"},
+       SLOT(rating),
+       "-1",
+       "Unknown command rt\nMissing value for -rt ('-5' is read as an option)\nUnknown command "
+       "5\n"},
       {{"-n", "0"}, SLOT(v1Track), "0"},
       {{"-g", "17"}, SLOT(v1Genre), "17"},
-      {{"-n"}, SLOT(v1Track), "-1"},
-      {{"-g", "-d"}, SLOT(displayTags), "1"},
-      {{"-n", "song.mp3"}, SLOT(v1Track), "-1", "", {"./song.mp3"}},
+      {{"-n"}, SLOT(v1Track), "-1", "Missing value for -n\n"},
+      {{"-g", "-d"}, SLOT(displayTags), "1", "Missing value for -g ('-d' is read as an option)\n"},
+      {{"-n", "song.mp3"},
+       SLOT(v1Track),
+       "-1",
+       "Missing value for -n ('song.mp3' is not a number)\n",
+       {"./song.mp3"}},
       {{"-tagtype", "1"}, SLOT(replaceMode), "1"},
       {{"-tagtype", "5"}, SLOT(replaceMode), "2"},
-      {{"-tagtype"}, SLOT(replaceMode), "0"},
+      {{"-tagtype"}, SLOT(replaceMode), "0", "Missing value for -tagtype\n"},
       // Delete forms.
       {{"--ti"}, SLOT(title), "\"\""},
       {{"--TI"}, SLOT(title), "\"\""},
@@ -164,7 +190,7 @@ TEST_F(ScanTest, OptionsFillTheirSlots) {
       {{"--uf"}, SLOT(ufidId), "\"\""},
       {{"--rt"}, SLOT(rating), "-1", "Unknown delete command rt\n"},
       {{"--cf"}, SLOT(comment), "absent", "Unknown delete command cf\n"},
-      {{"--"}, SLOT(title), "absent", "Unknown delete command \n"},
+      {{"--"}, SLOT(title), "absent"},
       // Compilation: -1 not given, 0 clear, above 0 set.
       {{}, SLOT(compilation), "-1"},
       {{"-cl"}, SLOT(compilation), "1"},
@@ -178,23 +204,24 @@ TEST_F(ScanTest, OptionsFillTheirSlots) {
       {{"-uf", "owner", "-d"},
        SLOT(ufidOwner),
        "absent",
-       "Unknown command uf\nNo files were found matching 'owner' in '{cwd}'\n"},
+       "Unknown command uf\nMissing value for -uf ('-d' is read as an option)\n"
+       "No files were found matching 'owner' in '{cwd}'\n"},
       // Version to write.
       {{"-vn", "2.3"}, SLOT(writeVersion), "3"},
       {{"-vn", "2.4"}, SLOT(writeVersion), "4"},
       {{"-vn", "2.4", "-vn", "3"}, SLOT(writeVersion), "0"},
-      {{"-vn"}, SLOT(verbosity), "1"},
+      {{"-vn"}, SLOT(verbosity), "1", "Missing value for -vn\n"},
       // Advisory takes whatever follows.
       {{"-ad", "1"}, SLOT(advisory), "1"},
       {{"-ad", "2x"}, SLOT(advisory), "2"},
       {{"-ad", "x"}, SLOT(advisory), "0"},
       {{"-ad", "-d"}, SLOT(displayTags), "0"},
-      {{"-ad"}, SLOT(advisory), "-1", "Unknown command ad\n"},
+      {{"-ad"}, SLOT(advisory), "-1", "Unknown command ad\nMissing value for -ad\n"},
       // Files and pictures.
       {{"-im", "-pic.png"}, SLOT(pictureFile), "\"-pic.png\""},
       {{"-ir", "p.png"}, SLOT(pictureFile), "\"p.png\""},
       {{"-rim", "-ir", "p.png"}, SLOT(removeImages), "2"},
-      {{"-im"}, SLOT(pictureFile), "absent", "Unknown command im\n"},
+      {{"-im"}, SLOT(pictureFile), "absent", "Unknown command im\nMissing value for -im\n"},
       {{"-out", "copy.mp3"}, SLOT(outputFile), "\"copy.mp3\""},
       {{"-export", "/x.tdf"}, SLOT(exportFile), "\"/x.tdf\""},
       // Reports.
@@ -206,7 +233,10 @@ TEST_F(ScanTest, OptionsFillTheirSlots) {
       // Optional words after a file value.
       {{"-import", "a.tdf", "ALL"}, SLOT(importAll), "1"},
       {{"-import", "a.tdf", "song.mp3"}, SLOT(importFile), "\"a.tdf\"", "", {"./song.mp3"}},
-      {{"-import"}, SLOT(importFile), "absent", "Unknown command import\n"},
+      {{"-import"},
+       SLOT(importFile),
+       "absent",
+       "Unknown command import\nMissing value for -import\n"},
       {{"-csv", "o.csv", "1"}, SLOT(csvVersion), "1"},
       {{"-csv", "o.csv"}, SLOT(csvVersion), "2"},
       {{"-xml", "o.xml", "noimg", "1"}, SLOT(xmlNoImages), "1"},
@@ -285,7 +315,9 @@ TEST_F(ScanTest, TrailingValuesAfterTheirOptionAreReadAsArguments) {
   EXPECT_EQ(result.options.title, "T");
   EXPECT_EQ(result.tracks, (TrackList{"./song.mp3"}));
   EXPECT_EQ(output(),
-            "No files were found matching 'x' in '" + folder_.path() + "'\nUnknown command rt\n");
+            "Missing value for -tr ('x' is not a number)\nNo files were found matching 'x' in '" +
+                folder_.path() + "'\nUnknown command rt\nMissing value for -rt\n");
+  EXPECT_TRUE(result.valueMissing);
   EXPECT_TRUE(result.fileMissing);
 }
 
@@ -346,11 +378,98 @@ TEST_F(ScanTest, AbsolutePathBeginningWithVIsNoVerbosity) {
   EXPECT_TRUE(notFound.tracks.empty());
   EXPECT_EQ(notFound.options.verbosity, 0);
   EXPECT_TRUE(notFound.fileMissing);
-  EXPECT_EQ(output(), "File not found " + missing + "\nUnknown command " +
-                          varFolder.path().substr(1) + "/notes\n");
+  EXPECT_EQ(output(), "No files were found matching 'gone.mp3' in '" + varFolder.path() +
+                          "'\nNo files were found matching 'notes' in '" + varFolder.path() +
+                          "'\n");
 
   // Without a folder or a track extension the verbosity form still counts.
   EXPECT_EQ(scan({"/vvv"}).options.verbosity, 3);
+}
+
+// "--" ends the options: a file named like an option, picked up by an
+// unquoted "*", must stay a file and never act as one.
+TEST_F(ScanTest, DoubleDashEndsTheOptions) {
+  folder_.write("-rm2");
+  folder_.write("--ti");
+  CommandLine result = scan({"-d", "--", "-rm2", "--ti", "song.mp3", "-v"});
+  EXPECT_EQ(result.options.displayTags, 1);
+  EXPECT_EQ(result.options.removeV2, 0);
+  EXPECT_FALSE(result.options.title.has_value());
+  EXPECT_EQ(result.options.verbosity, 0);
+  EXPECT_EQ(result.tracks, (TrackList{"./-rm2", "./--ti", "./song.mp3"}));
+  EXPECT_EQ(output(), "No files were found matching '-v' in '" + folder_.path() + "'\n");
+  EXPECT_TRUE(result.fileMissing);
+
+  CommandLine patterns = scan({"--", "-*"});
+  std::sort(patterns.tracks.begin(), patterns.tracks.end());
+  EXPECT_EQ(patterns.tracks, (TrackList{"./--ti", "./-rm2"}));
+}
+
+// On Linux "/" begins every absolute path, so an argument with a second "/"
+// is a file or a pattern, never an option.
+TEST_F(ScanTest, AbsolutePatternIsExpanded) {
+  folder_.write("a.mp3");
+  CommandLine result = scan({"-ti", "X", folder_.path() + "/*.mp3"});
+  std::sort(result.tracks.begin(), result.tracks.end());
+  EXPECT_EQ(result.tracks, (TrackList{folder_.file("a.mp3"), folder_.file("song.mp3")}));
+  EXPECT_EQ(result.options.title, "X");
+  EXPECT_EQ(output(), "");
+
+  CommandLine missing = scan({"/vanished-folder/x.mp3", "/ti", "T"});
+  EXPECT_TRUE(missing.tracks.empty());
+  EXPECT_EQ(missing.options.verbosity, 0);
+  EXPECT_EQ(missing.options.title, "T");
+  EXPECT_TRUE(missing.fileMissing);
+  EXPECT_EQ(output(), "Failed to find the file using '/vanished-folder/x.mp3'\n");
+}
+
+// A value the option refuses (missing, beginning with "-" or "/", or no
+// number) leaves the option undone: the scan says which option lacked its
+// value and remembers it, so that the run does not report success.
+TEST_F(ScanTest, RefusedValuesAreReported) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string output;  // "{cwd}" stands for the working folder
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {{"-ti", "-5 dB"},
+       "Unknown command ti\nMissing value for -ti ('-5 dB' is read as an option)\n"
+       "Unknown command 5 dB\n",
+       true},
+      {{"-TI"}, "Unknown command TI\nMissing value for -TI\n", true},
+      {{"-co", "/x"},
+       "Unknown command co\nMissing value for -co ('/x' is read as an option)\n"
+       "Unknown command x\n",
+       true},
+      {{"-t", "-d"}, "Missing value for -t ('-d' is read as an option)\n", true},
+      {{"-tr", "x"},
+       "Missing value for -tr ('x' is not a number)\n"
+       "No files were found matching 'x' in '{cwd}'\n",
+       true},
+      {{"-rt", "-5"},
+       "Unknown command rt\nMissing value for -rt ('-5' is read as an option)\n"
+       "Unknown command 5\n",
+       true},
+      {{"-tagtype"}, "Missing value for -tagtype\n", true},
+      {{"-uf", "owner", "-d"},
+       "Unknown command uf\nMissing value for -uf ('-d' is read as an option)\n"
+       "No files were found matching 'owner' in '{cwd}'\n",
+       true},
+      {{"-vn"}, "Missing value for -vn\n", true},
+      {{"-ad"}, "Unknown command ad\nMissing value for -ad\n", true},
+      {{"-im"}, "Unknown command im\nMissing value for -im\n", true},
+      // Values that were taken, and optional words that were not given.
+      {{"-ti", "x", "-tr", "3", "-im", "-pic.png", "-ad", "-d"}, "", false},
+      {{"-rename", "-d", "-m", "-check", "-csv", "o.csv", "-d"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(joined(c.arguments));
+    CapturedOutput out;
+    CommandLine result = scanCommandLine(c.arguments, out.stream());
+    EXPECT_EQ(out.text(), replaceAll(c.output, "{cwd}", folder_.path()));
+    EXPECT_EQ(result.valueMissing, c.refused);
+  }
 }
 
 TEST_F(ScanTest, CommentFileAndLyricsFileFailuresLeaveTheSlot) {
@@ -370,7 +489,7 @@ TEST_F(ScanTest, CommentFileAndLyricsFileFailuresLeaveTheSlot) {
 TEST_F(ScanTest, FileValueOptionsAtTheEndFallThrough) {
   CommandLine result = scan({"-cf"});
   EXPECT_FALSE(result.options.comment.has_value());
-  EXPECT_EQ(output(), "Unknown command cf\n");
+  EXPECT_EQ(output(), "Unknown command cf\nMissing value for -cf\n");
 }
 
 }  // namespace

@@ -90,6 +90,36 @@ TEST_F(FilePatternTest, FolderEntriesDotAndDotDotAreNoTracks) {
   EXPECT_EQ(tracks.size(), 6u);
 }
 
+// A name that exists is that file, even when it reads as a pattern: a
+// quoted 'star*.mp3' must not also pick up starX.mp3, and a backslash (an
+// escape to the wildcard matcher) must not make the file unfindable.
+TEST_F(FilePatternTest, AnExistingNameIsTakenAsItIs) {
+  for (const char* name : {"star*.mp3", "starX.mp3", "back\\slash.mp3", "q?.mp3", "qa.mp3"}) {
+    folder_.write(name);
+  }
+  struct Case {
+    std::string argument;
+    std::vector<std::string> tracks;
+  };
+  const std::vector<Case> cases = {
+      {"star*.mp3", {"./star*.mp3"}},
+      {"back\\slash.mp3", {"./back\\slash.mp3"}},
+      {"q?.mp3", {"./q?.mp3"}},
+      {"sub//c.mp3", {"sub/c.mp3"}},
+      {folder_.path() + "/star*.mp3", {folder_.path() + "/star*.mp3"}},
+      // Names that exist nowhere are still patterns.
+      {"sta?X.mp3", {"./starX.mp3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TrackList tracks;
+    CapturedOutput out;
+    EXPECT_EQ(expandFileArgument(c.argument, tracks, out.stream()), ExpandResult::kMatched);
+    EXPECT_EQ(tracks, c.tracks);
+    EXPECT_EQ(out.text(), "");
+  }
+}
+
 TEST_F(FilePatternTest, NothingFoundIsReported) {
   struct Case {
     std::string argument;

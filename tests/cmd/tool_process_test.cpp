@@ -111,7 +111,7 @@ TEST_F(ToolProcessTest, HelpWithTracksProcessesNone) {
   EXPECT_EQ(readBytes(folder_.file("song.mp3")), "not audio");
 }
 
-TEST_F(ToolProcessTest, ExitStatusReflectsMissingFilesOnly) {
+TEST_F(ToolProcessTest, ExitStatusReflectsMissingFilesAndValues) {
   struct Case {
     std::vector<std::string> arguments;
     std::string messages;
@@ -123,6 +123,11 @@ TEST_F(ToolProcessTest, ExitStatusReflectsMissingFilesOnly) {
       {{"gone.mp3"}, "No files were found matching 'gone.mp3' in '" + folder_.path() + "'\n", 1},
       {{"-gone.mp3"}, "File not found -gone.mp3\n", 1},
       {{"nofolder/a.mp3"}, "Failed to find the file using 'nofolder/a.mp3'\n", 1},
+      {{"-ti", "-5 dB"},
+       "Unknown command ti\nMissing value for -ti ('-5 dB' is read as an option)\n"
+       "Unknown command 5 dB\n",
+       1},
+      {{"--", "-ti"}, "No files were found matching '-ti' in '" + folder_.path() + "'\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.messages);

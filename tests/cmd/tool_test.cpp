@@ -113,6 +113,24 @@ TEST(RunCommandLine, MissingFileWithoutTracksIsAFailure) {
   EXPECT_EQ(out.text(), "No target track specified (use -h for help)\n");
 }
 
+TEST(RunCommandLine, RefusedOptionValueTurnsSuccessIntoFailure) {
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "with a track" : "without tracks");
+    CommandLine commandLine;
+    if (named) commandLine.tracks = {"a.mp3"};
+    commandLine.valueMissing = true;
+    RecordingPass pass({{0, false}});
+    CapturedOutput out;
+    EXPECT_EQ(runCommandLine(commandLine, out.stream(), pass.function()), 1);
+    EXPECT_EQ(pass.visited.size(), named ? 1u : 0u);
+  }
+  CommandLine failed = withTracks({"a.mp3"});
+  failed.valueMissing = true;
+  RecordingPass pass({{7, false}});
+  CapturedOutput out;
+  EXPECT_EQ(runCommandLine(failed, out.stream(), pass.function()), 7);
+}
+
 TEST(RunCommandLine, MpegValueOptionsSilenceLogAndVerbosity) {
   for (int ToolOptions::*option : {&ToolOptions::showLength, &ToolOptions::showBitRate,
                                    &ToolOptions::showFrequency, &ToolOptions::showChannels}) {

@@ -143,7 +143,7 @@ TEST_F(StreamCheckFile, NoFreeBackupNameLeavesTheTrack) {
   writeBytes(track_ + ".bak", "x");
   for (int i = 1; i <= 99; ++i)
     writeBytes(folder_ / ("track.mp3-" + std::to_string(i) + ".bak"), "x");
-  EXPECT_EQ(check(true), 1);
+  EXPECT_EQ(check(true), kStreamCheckRepairFailed);
   EXPECT_EQ(messages_, checking() + kDamageReport + rebuilding() +
                            "Error: Could not rename the audio file from '" + track_ + "' to '" +
                            track_ + ".bak'\n");
@@ -194,7 +194,6 @@ struct FailureCase {
   FaultFileSystem::Fault fault;
   bool rebuilding;      // the repair pass had begun
   const char* message;  // "%t" stands for the temporary file, "%p" for the track
-  int result;           // the count of the check pass until the repair pass is done
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -222,7 +221,7 @@ TEST_P(RepairFailure, LeavesTheTrackAsItWas) {
     result = check(true);
   }
   EXPECT_TRUE(faults.fired());
-  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(result, kStreamCheckRepairFailed);
   EXPECT_EQ(messages_, checking() + kDamageReport + (c.rebuilding ? rebuilding() : "") +
                            expand(c.message, track_));
   EXPECT_EQ(readBytes(track_), text(damaged()));
@@ -239,23 +238,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Open 1 maps the track; open 2 creates the temporary file.
         FailureCase{"TemporaryFileNotCreated", fault(FsCall::kOpen, 2), false,
-                    "Error: Failed to open the temporary file\n", 2},
+                    "Error: Failed to open the temporary file\n"},
         FailureCase{"DiskFullWhileWriting", fault(FsCall::kWrite, 5, ENOSPC, true), true,
-                    "Error: Failed to write to the temporary file\n", 2},
+                    "Error: Failed to write to the temporary file\n"},
         FailureCase{"TakeBackFails", fault(FsCall::kLseek, 2), true,
-                    "Error: Failed to write to the temporary file\n", 2},
+                    "Error: Failed to write to the temporary file\n"},
         FailureCase{"VbrHeaderUpdateFails", fault(FsCall::kPwrite, 1, ENOSPC), true,
-                    "Error: Failed to write to the temporary file\n", 2},
+                    "Error: Failed to write to the temporary file\n"},
         FailureCase{"TruncationFails", fault(FsCall::kFtruncate, 1), true,
-                    "Error: Failed to write to the temporary file\n", 2},
+                    "Error: Failed to write to the temporary file\n"},
         // Close 1 is the mapping's descriptor.
         FailureCase{"CloseReportsAnError", fault(FsCall::kClose, 2), true,
-                    "Error: Failed to write to the temporary file\n", 2},
+                    "Error: Failed to write to the temporary file\n"},
         FailureCase{"FlushFails", fault(FsCall::kFsync, 1, ENOSPC), true,
-                    "Error: Could not rename the audio file from '%t' to '%p'\n", 1},
+                    "Error: Could not rename the audio file from '%t' to '%p'\n"},
         FailureCase{"RenameFails", fault(FsCall::kRename, 1, EIO, false, true), true,
-                    "Error: Could not rename the audio file from '%t' to '%p'\n", 1}),
+                    "Error: Could not rename the audio file from '%t' to '%p'\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& p) { return p.param.name; });
+
+TEST_F(StreamCheckFile, RepairThroughALinkMendsTheLinkedFile) {
+  ASSERT_EQ(mkdir((folder_ / "library").c_str(), 0700), 0);
+  const std::string linked = folder_ / "library/song.mp3";
+  writeBytes(linked, text(damaged()));
+  ASSERT_EQ(symlink("library/song.mp3", track_.c_str()), 0);
+  EXPECT_EQ(check(true), 1);
+  struct stat status {};
+  ASSERT_EQ(lstat(track_.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(readBytes(linked), text(repaired()));
+  EXPECT_EQ(readBytes(linked + ".bak"), text(damaged()));
+  EXPECT_EQ(listFolder(folder_.path()), (std::vector<std::string>{"library", "track.mp3"}));
+}
+
+TEST_F(StreamCheckFile, NothingIsRebuiltWhenNoFrameWouldBeKept) {
+  // Tags around data that never resynchronises, and a lone frame followed by
+  // garbage: the repair would keep the tags at most.
+  const Bytes cases[] = {
+      join({id3v2(20), garbage(4000), id3v1()}),
+      join({frames(kCbr, 1), garbage(4000)}),
+  };
+  for (const Bytes& bytes : cases) {
+    writeBytes(track_, text(bytes));
+    EXPECT_EQ(check(true), kStreamCheckNothingKept);
+    EXPECT_NE(messages_.find("Error: No MPEG frame would be kept: the file '" + track_ +
+                             "' has been left as it is\n"),
+              std::string::npos)
+        << messages_;
+    EXPECT_EQ(readBytes(track_), text(bytes));
+    EXPECT_EQ(listFolder(folder_.path()), std::vector<std::string>{"track.mp3"});
+  }
+}
 
 }  // namespace
 }  // namespace tagwr

@@ -257,9 +257,10 @@ TEST_F(V1FileTest, FailedWritePutsBackWhatWasThere) {
        audio(),
        {FsCall::kPwrite, 1, ENOSPC, true},
        "Failed to save the version 1 tag data (pos 64)"},
+      // fstat 1 is the check that the track is a regular file.
       {"size unknown",
        withBlock,
-       {FsCall::kFstat, 1, EIO},
+       {FsCall::kFstat, 2, EIO},
        "Failed to save the version 1 tag data (pos 0)"},
   };
   for (const Case& c : cases) {
