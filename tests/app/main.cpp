@@ -4,6 +4,15 @@
 
 #include <QApplication>
 
+// LeakSanitizer's walk over the dynamic thread-local storage of the loaded
+// libraries crashes its tracer on this system's C library (seen as "Tracer
+// caught signal 11" at the leak check of the program's exit, even for
+// --gtest_list_tests). Thread-local storage is therefore left out of the
+// roots; the one block that only glib's thread-local data holds then reads
+// as a leak of glib, which is not ours to report.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libglib-2.0.so\n"; }
+
 int main(int argc, char** argv) {
   // Also when the runner is started by hand or asked for its test list.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

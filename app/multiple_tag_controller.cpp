@@ -1,0 +1,576 @@
+#include "app/multiple_tag_controller.h"
+
+#include <exception>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QThread>
+
+#include "app/controls/latin_text.h"
+#include "app/preference_reading.h"
+#include "app/preferences_controller.h"
+#include "support/format.h"
+#include "support/log.h"
+#include "support/strings.h"
+#include "tag/id3_tag.h"
+
+namespace tagwr::app {
+
+// One addTracks call: each task fills its own slot, the main thread counts
+// them in and fills the group when the last is done.
+struct MultipleTagController::LoadBatch {
+  QStringList paths;
+  std::vector<std::unique_ptr<ID3Tag>> tracks;  // null in a slot that failed
+  std::atomic<bool> cancel{false};
+  int finished = 0;  // main thread
+};
+
+namespace {
+
+QString utf8(const char* text) { return text != nullptr ? QString::fromUtf8(text) : QString(); }
+
+}  // namespace
+
+MultipleTagController::MultipleTagController(Dialogs& dialogs, PreferencesController& preferences,
+                                             QObject* parent)
+    : TagController(dialogs, preferences, parent) {
+  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+}
+
+MultipleTagController::~MultipleTagController() {
+  cancelLoading();
+  pool_.waitForDone();
+  if (worker_.joinable()) {
+    // The worker may be waiting for an answer from this thread; keep
+    // answering until it has ended.
+    exit_ = true;
+    while (!canExit_ && !finishPending_) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (worker_.joinable()) worker_.join();
+  }
+}
+
+// ---- Loading ------------------------------------------------------------------
+
+void MultipleTagController::openTrack(ID3Tag& track, const QString& path,
+                                      const std::atomic<bool>* cancel) const {
+  const QByteArray local = QFile::encodeName(path);
+  const ProgressCallback progress = [cancel](const char*, int) {
+    return cancel == nullptr || !cancel->load();
+  };
+  const bool opened = track.open(local.constData(), 0, progress, true);
+  if (!opened || !(track.ismp3 || track.isaiff)) track.path.reset();
+}
+
+bool MultipleTagController::loadTag(ID3Tag& track, const QString& path,
+                                    const LoadOptions& options) {
+  track.allowunicode = preferences().allowUnicode();
+  track.tagtype = preferences().getGroupReplaceTypeSet();
+  openTrack(track, path, nullptr);
+  const bool ok = track.path != nullptr;
+  if (!ok && options.showError) {
+    dialogs().tell(
+        QStringLiteral("Open failed"),
+        QStringLiteral("Could not read the tag information from the file '%1'.").arg(path));
+  }
+  return ok;
+}
+
+void MultipleTagController::addTracks(const QStringList& paths) {
+  if (batch_ != nullptr || isUpdating() || paths.isEmpty()) return;
+  auto batch = std::make_shared<LoadBatch>();
+  batch->paths = paths;
+  batch->tracks.resize(static_cast<std::size_t>(paths.size()));
+  batch_ = batch;
+  const bool allowUnicode = preferences().allowUnicode();
+  const int replaceType = preferences().getGroupReplaceTypeSet();
+  setProgress(QStringLiteral("Opening..."), 0, static_cast<int>(paths.size()));
+  for (int i = 0; i < paths.size(); ++i) {
+    pool_.start([this, batch, i, allowUnicode, replaceType] {
+      if (!batch->cancel) {
+        auto track = std::make_unique<ID3Tag>();
+        track->allowunicode = allowUnicode;
+        track->tagtype = replaceType;
+        openTrack(*track, batch->paths[i], &batch->cancel);
+        if (track->path != nullptr) batch->tracks[static_cast<std::size_t>(i)] = std::move(track);
+      }
+      QMetaObject::invokeMethod(
+          this, [this, batch] { trackLoaded(batch); }, Qt::QueuedConnection);
+    });
+  }
+}
+
+bool MultipleTagController::addTrack(const QString& path) {
+  for (const auto& track : tracks_) {
+    if (utf8(track->path.get()).compare(path, Qt::CaseInsensitive) == 0) return true;
+  }
+  addTracks({path});
+  return true;
+}
+
+void MultipleTagController::cancelLoading() {
+  if (batch_ != nullptr) batch_->cancel = true;
+}
+
+void MultipleTagController::trackLoaded(const std::shared_ptr<LoadBatch>& batch) {
+  ++batch->finished;
+  setProgress(QStringLiteral("Opening..."), batch->finished, static_cast<int>(batch->paths.size()));
+  if (batch->finished == batch->paths.size()) finishLoading(batch);
+}
+
+void MultipleTagController::finishLoading(const std::shared_ptr<LoadBatch>& batch) {
+  batch_.reset();
+  hideProgress();
+  int failures = 0;
+  for (int i = 0; i < batch->paths.size(); ++i) {
+    std::unique_ptr<ID3Tag>& track = batch->tracks[static_cast<std::size_t>(i)];
+    if (track == nullptr) {
+      // A cancelled load is no failure of the track.
+      if (batch->cancel) continue;
+      ++failures;
+      dialogs().tell(QStringLiteral("Open failed"),
+                     QStringLiteral("Could not read the tag information from the file '%1'.")
+                         .arg(batch->paths[i]));
+      continue;
+    }
+    size_ += track->filesize;
+    length_ += track->seconds;
+    tracks_.push_back(std::move(track));
+  }
+  setPosition(0, static_cast<int>(tracks_.size()));
+  if (title_.isEmpty() && !tracks_.empty())
+    title_ = QFileInfo(utf8(tracks_.front()->path.get())).path();
+  initTagWindow();
+  emit loadingFinished(!(batch->paths.size() == 1 && failures == 1));
+}
+
+QString MultipleTagController::totalSizeText() const {
+  return QString::fromStdString(sizeText(size_));
+}
+
+QString MultipleTagController::totalLengthText() const {
+  return QString::fromStdString(durationText(length_, 1));
+}
+
+// ---- Fields -------------------------------------------------------------------
+
+void MultipleTagController::initTagWindow() {
+  std::vector<const ID3Tag*> tracks;
+  tracks.reserve(tracks_.size());
+  for (const auto& track : tracks_) tracks.push_back(track.get());
+  const GroupFields options = fields_;
+  fields_ = sharedFields(tracks);
+  fields_.change = options.change;
+  fields_.changeCompilation = options.changeCompilation;
+  fields_.changePodcast = options.changePodcast;
+  fields_.changePicture = fields_.imagesExist ? false : options.changePicture;
+  fields_.replacePictures = options.replacePictures;
+  fields_.numberIsrc = options.numberIsrc;
+  fields_.titleTrackFromFile = options.titleTrackFromFile;
+  fields_.copyV2ToV1 = options.copyV2ToV1;
+  refreshTrackList();
+  emit fieldsChanged();
+}
+
+void MultipleTagController::markSide(GroupField field) {
+  if (static_cast<int>(field) < kFirstV2Field) {
+    changedV1(true, false);
+  } else {
+    changedV2(true, false);
+  }
+}
+
+void MultipleTagController::editField(GroupField field, const QString& text) {
+  QString value = text;
+  // A one-letter genre is capitalised as it is typed.
+  if (field == GroupField::kV2Genre && value.size() == 1) value = value.toUpper();
+  fields_[field] = value;
+  fields_.changed(field) = true;
+  markSide(field);
+  emit fieldsChanged();
+}
+
+void MultipleTagController::setChangeBox(GroupField field, bool on) {
+  fields_.changed(field) = on;
+  if (on) markSide(field);
+}
+
+void MultipleTagController::setCompilation(bool on) {
+  fields_.compilation = on;
+  fields_.changeCompilation = true;
+  changedV2(true, false);
+}
+
+void MultipleTagController::setPodcast(bool on) {
+  fields_.podcast = on;
+  fields_.changePodcast = true;
+  changedV2(true, false);
+}
+
+void MultipleTagController::setPicture(const QByteArray& bytes, const QString& format) {
+  fields_.picture = bytes;
+  fields_.pictureFormat = format;
+  fields_.changePicture = true;
+  changedV2(true, false);
+}
+
+bool MultipleTagController::addPicture(const QByteArray& data, bool) {
+  QString format = QStringLiteral("jpeg");
+  if (data.startsWith("\x89PNG")) format = QStringLiteral("png");
+  if (data.startsWith("GIF")) format = QStringLiteral("gif");
+  setPicture(data, format);
+  return true;
+}
+
+void MultipleTagController::removePicture() {
+  const bool shared = fields_.imagesExist;
+  fields_.picture.clear();
+  fields_.pictureFormat.clear();
+  fields_.changePicture = true;
+  changedV2(true, false);
+  if (shared && !fields_.replacePictures) {
+    fields_.imagesExist = false;  // asked once
+    const int answer = dialogs().ask(Question{
+        QStringLiteral("Remove existing images"),
+        QStringLiteral("Would you like to also remove existing images from the tracks? As just "
+                       "removing the image will not by default replace existing images."),
+        {QStringLiteral("Yes"), QStringLiteral("No")},
+        0});
+    if (answer == 0) fields_.replacePictures = true;
+  }
+  emit fieldsChanged();
+}
+
+void MultipleTagController::setTitleTrackFromFile(bool on) {
+  fields_.titleTrackFromFile = on;
+  if (on) {
+    changedV1(true, false);
+    changedV2(true, false);
+  }
+}
+
+void MultipleTagController::setCopyV2ToV1(bool on) {
+  fields_.copyV2ToV1 = on;
+  emit v1FieldsEnabled(!on);
+  if (on) changedV1(true, false);
+}
+
+void MultipleTagController::setV1Enabled(bool on) {
+  fields_.v1Present = on;
+  changedV1(true, false);
+}
+
+void MultipleTagController::setV2Enabled(bool on) {
+  fields_.v2Present = on;
+  changedV2(true, false);
+}
+
+void MultipleTagController::applyDefaults() {
+  const PreferencesController& p = preferences();
+  const int set = p.getDefaultTypeIndex();
+  const struct {
+    DefaultField from;
+    GroupField to;
+  } kMap[] = {
+      {DefaultField::kTitle, GroupField::kV2Title},
+      {DefaultField::kAlbum, GroupField::kV2Album},
+      {DefaultField::kArtist, GroupField::kV2Artist},
+      {DefaultField::kComment, GroupField::kV2Comment},
+      {DefaultField::kComposer, GroupField::kV2Composer},
+      {DefaultField::kCopyright, GroupField::kV2Copyright},
+      {DefaultField::kEncodedBy, GroupField::kV2EncodedBy},
+      {DefaultField::kGenre, GroupField::kV2Genre},
+      {DefaultField::kTracks, GroupField::kV2Tracks},
+      {DefaultField::kOrigArtist, GroupField::kV2OrigArtist},
+      {DefaultField::kUrl, GroupField::kV2Url},
+      {DefaultField::kYear, GroupField::kV2Year},
+  };
+  for (const auto& entry : kMap) {
+    if (const std::optional<QString> value = p.getDefaultText(entry.from, set))
+      editField(entry.to, *value);
+  }
+  if (p.useDefaultT2Compilation(set)) setCompilation(p.getDefaultT2Compilation(set));
+  if (const std::optional<QByteArray> picture = p.getDefaultPicture(set);
+      picture && !picture->isEmpty()) {
+    addPicture(*picture, false);
+  }
+  if (p.applyDefaultsToV1()) {
+    const std::pair<GroupField, GroupField> kV1[] = {
+        {GroupField::kV2Title, GroupField::kV1Title},
+        {GroupField::kV2Artist, GroupField::kV1Artist},
+        {GroupField::kV2Album, GroupField::kV1Album},
+        {GroupField::kV2Year, GroupField::kV1Year},
+        {GroupField::kV2Comment, GroupField::kV1Comment}};
+    for (const auto& [v2, v1] : kV1) {
+      if (fields_.changed(v2)) editField(v1, fields_[v2]);
+    }
+  }
+  emit fieldsChanged();
+}
+
+void MultipleTagController::pasteFields(const GroupFields& pasted) {
+  const GroupFields before = fields_;
+  for (int f = 0; f < kGroupFieldCount; ++f) fields_.text[f] = pasted.text[f];
+  fields_.compilation = pasted.compilation;
+  fields_.podcast = pasted.podcast;
+  fields_.picture = pasted.picture;
+  fields_.pictureFormat = pasted.pictureFormat;
+  if (preferences().isSetGroupChecksSet()) {
+    tickDifferingBoxes(fields_, before);
+    if (fields_.updateV1()) changedV1(true, false);
+    if (fields_.updateV2()) changedV2(true, false);
+  }
+  emit fieldsChanged();
+}
+
+void MultipleTagController::changedV1(bool value, bool enable) {
+  for (const auto& track : tracks_) track->v1changed = value;
+  if (enable) fields_.v1Present = true;
+  setChanged(!tracks_.empty() && (tracks_.front()->v1changed || tracks_.front()->v2changed));
+}
+
+void MultipleTagController::changedV2(bool value, bool enable) {
+  for (const auto& track : tracks_) track->v2changed = value;
+  if (enable) fields_.v2Present = true;
+  setChanged(!tracks_.empty() && (tracks_.front()->v1changed || tracks_.front()->v2changed));
+}
+
+void MultipleTagController::setCheckBoxesFromData(const ID3Tag* track, int defaultSetting) {
+  if (track != nullptr) {
+    const GroupFields reference = sharedFields({track});
+    tickDifferingBoxes(fields_, reference);
+  } else if (defaultSetting != -1) {
+    fields_.setAllChangeBoxes(defaultSetting != 0);
+  }
+  emit fieldsChanged();
+}
+
+void MultipleTagController::updateTagData(ID3Tag& track) {
+  applyV1Fields(fields_, track);
+  applyV2Fields(fields_, track, {preferences().allowUnicode(), preferences().isAddPicToEndSet()});
+}
+
+// ---- The track list -------------------------------------------------------------
+
+TrackRow MultipleTagController::rowOf(const ID3Tag& track, const QString& result) const {
+  TrackRow row;
+  row.fileName = QFileInfo(utf8(track.path.get())).fileName();
+  row.track =
+      track.tagdata.track == kUnsetNumber ? QString() : QString::number(track.tagdata.track);
+  row.title = LatinText::fromTagText(track.tagdata.title);
+  row.artist = LatinText::fromTagText(track.tagdata.artist);
+  row.album = LatinText::fromTagText(track.tagdata.album);
+  row.result = result;
+  return row;
+}
+
+void MultipleTagController::refreshTrackList() {
+  const GroupUpdateSettings settings = readGroupUpdateSettings(preferences());
+  std::vector<TrackRow> rows;
+  rows.reserve(tracks_.size());
+  for (std::size_t i = 0; i < tracks_.size(); ++i) {
+    const ID3Tag& track = *tracks_[i];
+    QString result = i < static_cast<std::size_t>(model_.rowCount())
+                         ? model_.row(static_cast<int>(i)).result
+                         : QString();
+    TrackRow row = rowOf(track, result);
+    if (settings.rename) {
+      // The name comes from the values the update will write.
+      ID3Tag preview;
+      preview.path = duplicateText(track.path.get());
+      preview.importFrom(track, {.all = true});
+      preview.tagdata.track = track.tagdata.track;
+      preview.tagdata.tracks = track.tagdata.tracks;
+      if (fields_.updateV2()) applyV2Fields(fields_, preview, {settings.allowUnicode, false});
+      row.newName = renamedFileName(preview, settings);
+    }
+    rows.push_back(std::move(row));
+  }
+  model_.setShowNewNames(settings.rename);
+  model_.setRows(std::move(rows));
+}
+
+// ---- The update -------------------------------------------------------------------
+
+bool MultipleTagController::updateTag() {
+  if (isUpdating() || tracks_.empty()) return false;
+  updateTracks();
+  return true;
+}
+
+void MultipleTagController::updateTracks(Continuation continuation) {
+  if (isUpdating() || tracks_.empty() || isLoading()) {
+    if (continuation) continuation(true);
+    return;
+  }
+  emit controlsEnabled(false);
+  continuation_ = std::move(continuation);
+  exit_ = false;
+  canExit_ = false;
+  setProgress(QStringLiteral("Updating..."), 0, 0);
+  updateSettings_ = readGroupUpdateSettings(preferences());
+  worker_ = std::thread(&MultipleTagController::runUpdate, this, fields_, updateSettings_);
+}
+
+int MultipleTagController::askFromWorker(const Question& question) {
+  int answer = 0;
+  QMetaObject::invokeMethod(
+      this,
+      [this, &question, &answer] {
+        showingSheet_ = true;
+        answer = dialogs().ask(question);
+        showingSheet_ = false;
+      },
+      Qt::BlockingQueuedConnection);
+  return answer;
+}
+
+void MultipleTagController::runUpdate(GroupFields fields, GroupUpdateSettings settings) {
+  const int count = static_cast<int>(tracks_.size());
+  bool failed = false;
+  int updated = 0;  // tracks done, in order
+  QMetaObject::invokeMethod(
+      this, [this] { incrementUpdateProgress(); }, Qt::QueuedConnection);
+  const AskQuestion ask = [this](const Question& q) { return askFromWorker(q); };
+  for (int i = 0; i < count && !exit_; ++i) {
+    ID3Tag& track = *tracks_[static_cast<std::size_t>(i)];
+    const GroupTrackJob job{i, count, fields.updateV1(), fields.updateV2()};
+    GroupTrackResult result;
+    try {
+      result = saveGroupTrack(track, job, fields, settings, ask);
+    } catch (const std::exception& failure) {
+      logOperationFailure("MultipleTagController", "saveTag", failure);
+      ask(Question{QStringLiteral("Failed to update the tags"),
+                   QStringLiteral("Note: The files before this error will have been updated.")});
+      result.done = false;
+    }
+    const QString text = result.skipped ? QStringLiteral("Skipped")
+                         : result.done  ? QStringLiteral("Updated")
+                                        : QStringLiteral("Failed");
+    TrackRow row = rowOf(track, text);
+    QMetaObject::invokeMethod(
+        this, [this, i, row] { model_.setRow(i, row); }, Qt::QueuedConnection);
+    if (!result.done) {
+      logMessage(kLogError, "Ending update due to errors");
+      failed = true;
+      break;
+    }
+    ++updated;
+    QMetaObject::invokeMethod(
+        this, [this] { incrementUpdateProgress(); }, Qt::QueuedConnection);
+  }
+  // A cancelled update leaves the tracks after the current one unwritten:
+  // the group keeps its changes (only the written tracks are read again), so
+  // closing still asks instead of dropping them silently; a later update
+  // skips the written ones, which are clean again.
+  const bool cancelled = !failed && updated < count;
+  if (!failed) {
+    for (int i = 0; i < updated; ++i) {
+      ID3Tag& track = *tracks_[static_cast<std::size_t>(i)];
+      track.reload();
+      track.setChanged(false, false);
+    }
+  }
+  QMetaObject::invokeMethod(
+      this, [this, failed, cancelled] { finishedUpdate(failed, cancelled); }, Qt::QueuedConnection);
+}
+
+void MultipleTagController::incrementUpdateProgress() {
+  const ProgressPanel& panel = progress();
+  const int value = panel.maximum == 0 ? 0 : panel.value;
+  setProgress(QStringLiteral("Updating track %1").arg(value + 1), value + 1,
+              static_cast<int>(tracks_.size()));
+}
+
+void MultipleTagController::finishedUpdate(bool failed, bool cancelled) {
+  // A close or cancel sheet is up: the update ends when it is answered.
+  if (showingSheet_) {
+    finishPending_ = true;
+    pendingFailed_ = failed;
+    pendingCancelled_ = cancelled;
+    return;
+  }
+  finishPending_ = false;
+  if (worker_.joinable()) worker_.join();
+  if (fields_.copyV2ToV1) fields_.v1Present = true;
+  const bool complete = !failed && !cancelled;
+  if (complete) {
+    if (preferences().isCloseWindowSet()) {
+      emit closeRequested();
+    } else {
+      initTagWindow();
+    }
+  }
+  emit controlsEnabled(true);
+  if (complete) {
+    setChanged(false);
+    setCheckBoxesFromData(nullptr, 0);
+  } else {
+    setChanged(true);
+  }
+  hideProgress();
+  canExit_ = true;
+  emit updateFinished(failed);
+  if (continuation_) {
+    Continuation next = std::move(continuation_);
+    continuation_ = {};
+    next(true);
+  }
+}
+
+void MultipleTagController::askToUpdate(Continuation continuation) {
+  showingSheet_ = true;
+  if (!isUpdating()) {
+    const SaveAnswer answer = askToSaveChanges();
+    showingSheet_ = false;
+    switch (answer) {
+      case SaveAnswer::kSave:
+        updateTracks(std::move(continuation));
+        break;
+      case SaveAnswer::kDontSave:
+        emit closeRequested();
+        if (continuation) continuation(true);
+        break;
+      case SaveAnswer::kCancel:
+        if (continuation) continuation(false);
+        break;
+    }
+  } else {
+    const int answer =
+        dialogs().ask(Question{QStringLiteral("Do you want to cancel?"),
+                               QStringLiteral("If you cancel now, no more tracks will be changed."),
+                               {QStringLiteral("No"), QStringLiteral("Yes")},
+                               0});
+    showingSheet_ = false;
+    if (answer == 1) {
+      if (isUpdating()) {
+        setProgressText(QStringLiteral("Cancelling..."));
+        if (!continuation_) continuation_ = std::move(continuation);
+        exit_ = true;
+      } else {
+        emit closeRequested();
+      }
+    } else if (continuation) {
+      continuation(true);
+    }
+  }
+  if (finishPending_) finishedUpdate(pendingFailed_, pendingCancelled_);
+}
+
+bool MultipleTagController::canCloseDocument() {
+  if (!isChanged() && !isUpdating()) return true;
+  askToUpdate({});
+  return false;
+}
+
+void MultipleTagController::revert() {
+  if (isUpdating() || isLoading()) return;
+  for (const auto& track : tracks_) track->reload();
+  changedV1(false, false);
+  changedV2(false, false);
+  fields_.setAllChangeBoxes(false);
+  initTagWindow();
+}
+
+}  // namespace tagwr::app
