@@ -26,8 +26,7 @@ int WidgetDialogs::ask(const Question& question) {
 
 QStringList WidgetDialogs::openFiles(const FilePanel& panel, bool multiple) {
   const QString filter = panel.filters.join(QStringLiteral(";;"));
-  if (multiple)
-    return QFileDialog::getOpenFileNames(panel.window, panel.title, panel.start, filter);
+  if (multiple) return QFileDialog::getOpenFileNames(panel.window, panel.title, panel.start, filter);
   const QString file = QFileDialog::getOpenFileName(panel.window, panel.title, panel.start, filter);
   return file.isEmpty() ? QStringList{} : QStringList{file};
 }
