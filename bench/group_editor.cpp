@@ -1,0 +1,152 @@
+// The group editor on a generated group: loading N tracks and showing them in
+// the track list, then updating the title of every track, with the main
+// thread's longest busy spans between event-loop turns measured through the
+// event dispatcher (awake -> aboutToBlock), and the peak resident memory.
+//
+//   group_editor FOLDER N [--write-only]
+//
+// Writes N small MP3 tracks (an ID3v2.3 tag and 200 MPEG frames) into FOLDER
+// and prints one line per phase:
+//   load N files T s  busy-max M ms  busy-p99 P ms
+//   update N files T s  busy-max M ms  busy-p99 P ms
+//   peak-rss K KiB
+// With --write-only it only writes the tracks (for the tool's run).
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QTableView>
+
+#include "app/dialogs.h"
+#include "app/multiple_tag_controller.h"
+#include "app/preferences_controller.h"
+#include "support/log.h"
+#include "tests/testing/mpeg_frames.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Answers every alert with its default button and never opens a panel.
+class SilentDialogs : public tagwr::app::Dialogs {
+ public:
+  int ask(const tagwr::app::Question& q) override { return q.defaultButton; }
+  QStringList openFiles(const tagwr::app::FilePanel&, bool) override { return {}; }
+  QString openFolder(const tagwr::app::FilePanel&) override { return {}; }
+  QString saveFile(const tagwr::app::FilePanel&) override { return {}; }
+};
+
+std::string id3v23Title(const std::string& title) {
+  std::string frame = "TIT2";
+  const std::uint32_t size = static_cast<std::uint32_t>(title.size() + 1);
+  frame += {char(size >> 24), char(size >> 16), char(size >> 8), char(size), 0, 0, 0};
+  frame += title;
+  const std::uint32_t tagSize = static_cast<std::uint32_t>(frame.size() + 64);  // padding
+  std::string tag = "ID3";
+  tag += {3,
+          0,
+          0,
+          char((tagSize >> 21) & 0x7F),
+          char((tagSize >> 14) & 0x7F),
+          char((tagSize >> 7) & 0x7F),
+          char(tagSize & 0x7F)};
+  return tag + frame + std::string(64, '\0');
+}
+
+// Busy spans of the main thread: from waking up to going to sleep again.
+class BusySpans {
+ public:
+  explicit BusySpans(QAbstractEventDispatcher* dispatcher) {
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake,
+                     [this] { awake_ = Clock::now(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+      if (awake_ != Clock::time_point{}) {
+        spans_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - awake_).count());
+      }
+    });
+  }
+  void reset() { spans_.clear(); }
+  double max() const {
+    return spans_.empty() ? 0 : *std::max_element(spans_.begin(), spans_.end());
+  }
+  double p99() const {
+    if (spans_.empty()) return 0;
+    std::vector<double> sorted = spans_;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  }
+
+ private:
+  Clock::time_point awake_{};
+  std::vector<double> spans_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: group_editor FOLDER N\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tagwr::logSetEcho(nullptr);  // the engine's log lines are not the figures
+  const std::string folder = argv[1];
+  const int count = std::atoi(argv[2]);
+  const std::string audio = tagwr::testing::mpegFrames(200);
+  QStringList paths;
+  for (int i = 0; i < count; ++i) {
+    const std::string path = folder + "/track" + std::to_string(i) + ".mp3";
+    std::ofstream(path, std::ios::binary) << id3v23Title("Song " + std::to_string(i)) << audio;
+    paths << QString::fromStdString(path);
+  }
+
+  if (argc > 3 && std::string(argv[3]) == "--write-only") return 0;
+
+  SilentDialogs dialogs;
+  tagwr::app::PreferencesController preferences(
+      dialogs,
+      {QString::fromStdString(folder + "/Tagwright.conf"), QString::fromStdString(folder)});
+  preferences.store().setValue("Close window after update", false);
+  tagwr::app::MultipleTagController editor(dialogs, preferences);
+  QTableView list;
+  list.setModel(&editor.trackList());
+  list.resize(800, 600);
+  list.show();
+  BusySpans busy(QAbstractEventDispatcher::instance());
+
+  bool done = false;
+  QObject::connect(&editor, &tagwr::app::MultipleTagController::loadingFinished,
+                   [&] { done = true; });
+  auto start = Clock::now();
+  editor.addTracks(paths);
+  while (!done) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  app.processEvents();  // the list drawn
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("load %d files %.3f s  busy-max %.1f ms  busy-p99 %.1f ms\n",
+              editor.trackCountInGroup(), seconds, busy.max(), busy.p99());
+
+  busy.reset();
+  done = false;
+  QObject::connect(&editor, &tagwr::app::MultipleTagController::updateFinished,
+                   [&] { done = true; });
+  editor.editField(tagwr::app::GroupField::kV2Title, "New title");
+  start = Clock::now();
+  editor.updateTracks();
+  while (!done) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("update %d files %.3f s  busy-max %.1f ms  busy-p99 %.1f ms\n", count, seconds,
+              busy.max(), busy.p99());
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak-rss %ld KiB\n", usage.ru_maxrss);
+  return 0;
+}
