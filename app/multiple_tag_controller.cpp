@@ -156,6 +156,7 @@ QString MultipleTagController::totalLengthText() const {
 // ---- Fields -------------------------------------------------------------------
 
 void MultipleTagController::initTagWindow() {
+  if (worker_.joinable()) return;  // the worker owns the tracks until it has ended
   std::vector<const ID3Tag*> tracks;
   tracks.reserve(tracks_.size());
   for (const auto& track : tracks_) tracks.push_back(track.get());
@@ -325,12 +326,14 @@ void MultipleTagController::pasteFields(const GroupFields& pasted) {
 }
 
 void MultipleTagController::changedV1(bool value, bool enable) {
+  if (worker_.joinable()) return;  // the worker owns the tracks until it has ended
   for (const auto& track : tracks_) track->v1changed = value;
   if (enable) fields_.v1Present = true;
   setChanged(!tracks_.empty() && (tracks_.front()->v1changed || tracks_.front()->v2changed));
 }
 
 void MultipleTagController::changedV2(bool value, bool enable) {
+  if (worker_.joinable()) return;  // the worker owns the tracks until it has ended
   for (const auto& track : tracks_) track->v2changed = value;
   if (enable) fields_.v2Present = true;
   setChanged(!tracks_.empty() && (tracks_.front()->v1changed || tracks_.front()->v2changed));
@@ -366,6 +369,7 @@ TrackRow MultipleTagController::rowOf(const ID3Tag& track, const QString& result
 }
 
 void MultipleTagController::refreshTrackList() {
+  if (worker_.joinable()) return;  // the worker owns the tracks until it has ended
   const GroupUpdateSettings settings = readGroupUpdateSettings(preferences());
   std::vector<TrackRow> rows;
   rows.reserve(tracks_.size());
