@@ -87,12 +87,14 @@ void MultipleTagController::addTracks(const QStringList& paths) {
   const int replaceType = preferences().getGroupReplaceTypeSet();
   setProgress(QStringLiteral("Opening..."), 0, static_cast<int>(paths.size()));
   for (int i = 0; i < paths.size(); ++i) {
-    pool_.start([this, batch, i, allowUnicode, replaceType] {
+    // Each task gets its own copy of its path: indexing the shared list
+    // from several threads would detach it from all of them at once.
+    pool_.start([this, batch, i, path = paths.at(i), allowUnicode, replaceType] {
       if (!batch->cancel) {
         auto track = std::make_unique<ID3Tag>();
         track->allowunicode = allowUnicode;
         track->tagtype = replaceType;
-        openTrack(*track, batch->paths[i], &batch->cancel);
+        openTrack(*track, path, &batch->cancel);
         if (track->path != nullptr) batch->tracks[static_cast<std::size_t>(i)] = std::move(track);
       }
       QMetaObject::invokeMethod(
