@@ -386,3 +386,24 @@ TEST_F(GroupEditorTest, WindowSendsTypingToTheController) {
 
 }  // namespace
 }  // namespace tagwr::app::testing
+
+namespace tagwr::app::testing {
+namespace {
+
+TEST_F(GroupEditorTest, PasteTicksTheBoxesOfDifferingFieldsOnlyWhenAsked) {
+  for (const bool setChecks : {true, false}) {
+    SCOPED_TRACE(setChecks);
+    store().setValue(QString::fromLatin1(keys::kSetGroupChecks), setChecks);
+    auto editor = loaded(makeGroup(2), dialogs_);
+    GroupFields pasted = editor->fields();
+    pasted[GroupField::kV2Album] = "Pasted album";
+    editor->pasteFields(pasted);
+    EXPECT_EQ(editor->fields()[GroupField::kV2Album], "Pasted album");
+    EXPECT_EQ(editor->fields().changed(GroupField::kV2Album), setChecks);
+    EXPECT_FALSE(editor->fields().changed(GroupField::kV2Artist));
+    EXPECT_EQ(editor->isChanged(), setChecks);
+  }
+}
+
+}  // namespace
+}  // namespace tagwr::app::testing
