@@ -60,19 +60,24 @@ std::string id3v23Title(const std::string& title) {
   return tag + frame + std::string(64, '\0');
 }
 
-// Busy spans of the main thread: from waking up to going to sleep again.
+// Busy spans of the main thread: from waking up (or the start of a phase)
+// to going to sleep again (or the end of the phase).
 class BusySpans {
  public:
   explicit BusySpans(QAbstractEventDispatcher* dispatcher) {
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake,
-                     [this] { awake_ = Clock::now(); });
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
-      if (awake_ != Clock::time_point{}) {
-        spans_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - awake_).count());
-      }
-    });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { open(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { close(); });
   }
-  void reset() { spans_.clear(); }
+  // A phase starts: its own work on the main thread is busy time too.
+  void start() {
+    spans_.clear();
+    open();
+  }
+  void close() {
+    if (!open_) return;
+    open_ = false;
+    spans_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - awake_).count());
+  }
   double max() const {
     return spans_.empty() ? 0 : *std::max_element(spans_.begin(), spans_.end());
   }
@@ -82,8 +87,15 @@ class BusySpans {
     std::sort(sorted.begin(), sorted.end());
     return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
   }
+  std::size_t count() const { return spans_.size(); }
 
  private:
+  void open() {
+    if (open_) return;
+    open_ = true;
+    awake_ = Clock::now();
+  }
+  bool open_ = false;
   Clock::time_point awake_{};
   std::vector<double> spans_;
 };
@@ -126,24 +138,28 @@ int main(int argc, char** argv) {
   QObject::connect(&editor, &tagwr::app::MultipleTagController::loadingFinished,
                    [&] { done = true; });
   auto start = Clock::now();
+  busy.start();
   editor.addTracks(paths);
   while (!done) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   app.processEvents();  // the list drawn
+  busy.close();
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("load %d files %.3f s  busy-max %.1f ms  busy-p99 %.1f ms\n",
-              editor.trackCountInGroup(), seconds, busy.max(), busy.p99());
+  std::printf("load %d files %.3f s  busy-max %.2f ms  busy-p99 %.2f ms  turns %zu\n",
+              editor.trackCountInGroup(), seconds, busy.max(), busy.p99(), busy.count());
 
-  busy.reset();
   done = false;
   QObject::connect(&editor, &tagwr::app::MultipleTagController::updateFinished,
                    [&] { done = true; });
   editor.editField(tagwr::app::GroupField::kV2Title, "New title");
   start = Clock::now();
+  busy.start();
   editor.updateTracks();
   while (!done) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  app.processEvents();  // the list drawn
+  busy.close();
   seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("update %d files %.3f s  busy-max %.1f ms  busy-p99 %.1f ms\n", count, seconds,
-              busy.max(), busy.p99());
+  std::printf("update %d files %.3f s  busy-max %.2f ms  busy-p99 %.2f ms  turns %zu\n", count,
+              seconds, busy.max(), busy.p99(), busy.count());
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
