@@ -14,10 +14,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QAbstractEventDispatcher>
@@ -100,6 +103,44 @@ class BusySpans {
   std::vector<double> spans_;
 };
 
+// Another thread asks the main thread for an answer every millisecond and
+// keeps the longest wait: how long the main thread went without turning its
+// event loop, whatever the dispatcher reports.
+class PingLatency {
+ public:
+  explicit PingLatency(QObject* mainThreadObject) : target_(mainThreadObject) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        std::promise<void> answered;
+        const auto sent = Clock::now();
+        QMetaObject::invokeMethod(
+            target_, [&answered] { answered.set_value(); }, Qt::QueuedConnection);
+        answered.get_future().wait();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+        double seen = max_.load();
+        while (ms > seen && !max_.compare_exchange_weak(seen, ms)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      stopped_ = true;
+    });
+  }
+  ~PingLatency() {
+    stop_ = true;
+    // The last ping needs one more turn of the event loop.
+    while (!stopped_) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    thread_.join();
+  }
+  double takeMax() { return max_.exchange(0); }
+
+ private:
+  QObject* target_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> stopped_{false};
+  std::atomic<double> max_{0};
+  std::thread thread_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,19 +174,29 @@ int main(int argc, char** argv) {
   list.resize(800, 600);
   list.show();
   BusySpans busy(QAbstractEventDispatcher::instance());
+  PingLatency ping(&list);
 
   bool done = false;
   QObject::connect(&editor, &tagwr::app::MultipleTagController::loadingFinished,
                    [&] { done = true; });
   auto start = Clock::now();
   busy.start();
+  ping.takeMax();
   editor.addTracks(paths);
   while (!done) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   app.processEvents();  // the list drawn
   busy.close();
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("load ping-max %.2f ms\n", ping.takeMax());
   std::printf("load %d files %.3f s  busy-max %.2f ms  busy-p99 %.2f ms  turns %zu\n",
               editor.trackCountInGroup(), seconds, busy.max(), busy.p99(), busy.count());
+
+  // The window's refill from the group, which finishedUpdate runs on the
+  // main thread: a check of the busy spans above.
+  start = Clock::now();
+  editor.initTagWindow();
+  std::printf("refill %d files %.2f ms\n", editor.trackCountInGroup(),
+              std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 
   done = false;
   QObject::connect(&editor, &tagwr::app::MultipleTagController::updateFinished,
@@ -153,11 +204,13 @@ int main(int argc, char** argv) {
   editor.editField(tagwr::app::GroupField::kV2Title, "New title");
   start = Clock::now();
   busy.start();
+  ping.takeMax();
   editor.updateTracks();
   while (!done) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   app.processEvents();  // the list drawn
   busy.close();
   seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("update ping-max %.2f ms\n", ping.takeMax());
   std::printf("update %d files %.3f s  busy-max %.2f ms  busy-p99 %.2f ms  turns %zu\n", count,
               seconds, busy.max(), busy.p99(), busy.count());
 
