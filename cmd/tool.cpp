@@ -7,6 +7,7 @@
 #include "cmd/pipeline_options.h"
 #include "cmd/version.h"
 #include "support/log.h"
+#include "support/save_journal.h"
 
 namespace tagwr {
 
@@ -59,6 +60,10 @@ int runTool(int argc, char** argv) {
   logSetEcho(true);
   logMessage(kLogAlways, "\n# %s CMD Version %d.%d.%d (%s)", kProductName, kVersionMajor,
              kVersionMinor, kVersionPatch, buildIdentifier().c_str());
+
+  // An in-place save that a crash interrupted is rolled back or completed
+  // before any track is read; what cannot be is logged (and echoed).
+  recoverInterruptedWrites();
 
   CommandLine commandLine = scanCommandLine(arguments, stdout);
   commandLine.options.programDirectory = programDirectory(argc > 0 ? argv[0] : nullptr);

@@ -140,21 +140,31 @@ struct Found {
   std::uint64_t length = 0;
 };
 
-// Decodes the records of `bytes` (the whole journal). Stops at the first
-// record that is torn or damaged: only a crash during an append makes one,
-// and nothing after it was ever made durable.
+// The next place at or after `at` where a record's magic starts.
+std::size_t nextMagic(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  while (at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, kRecordMagic, 4) != 0) ++at;
+  return at;
+}
+
+// Decodes the records of `bytes` (the whole journal). A record torn by a
+// crash during its append (or by a failed append) is skipped: the search
+// goes on at the next magic, and the checksum tells a real record from
+// bytes that happen to look like one.
 std::vector<Found> decode(const std::vector<std::uint8_t>& bytes) {
   std::vector<Found> found;
   std::size_t at = kHeadSize;
   while (at + sizeof(DiskRecord) <= bytes.size()) {
     DiskRecord fixed;
     std::memcpy(&fixed, bytes.data() + at, sizeof fixed);
-    if (std::memcmp(fixed.magic, kRecordMagic, 4) != 0) break;
     const std::uint64_t payload =
         static_cast<std::uint64_t>(fixed.pathLength) + 2 * static_cast<std::uint64_t>(fixed.length);
-    if (payload > bytes.size() - at - sizeof fixed) break;
     const std::uint8_t* data = bytes.data() + at + sizeof fixed;
-    if (recordChecksum(fixed, data, payload) != fixed.recordSum) break;
+    if (std::memcmp(fixed.magic, kRecordMagic, 4) != 0 ||
+        payload > bytes.size() - at - sizeof fixed ||
+        recordChecksum(fixed, data, payload) != fixed.recordSum) {
+      at = nextMagic(bytes, at + 1);
+      continue;
+    }
     Found entry;
     JournalRecord& record = entry.record;
     record.id = fixed.id;
@@ -234,16 +244,25 @@ class LockedJournal {
   }
 
   bool ok() const { return ok_; }
+  // Sets the count of unfinished records after a recovery looked at all.
+  void setPending(std::uint64_t count) {
+    if (head_.pending == count) return;
+    head_.pending = count;
+    storePending();
+  }
   int error() const { return error_; }
   std::uint64_t pending() const { return head_.pending; }
 
   // Appends `bytes` and counts one more pending record; durable on return.
+  // The count goes first: a count without its record only costs the next
+  // recovery a look, a record without its count would be overlooked.
   bool appendPending(const std::vector<std::uint8_t>& bytes, std::uint64_t* at) {
     *at = size_;
-    if (!file_.writeAllAt(bytes.data(), bytes.size(), size_)) return fail();
-    size_ += bytes.size();
     ++head_.pending;
-    if (!storePending() || !file_.sync()) return fail();
+    if (!storePending()) return fail();
+    const bool written = file_.writeAllAt(bytes.data(), bytes.size(), size_);
+    size_ += bytes.size();
+    if (!written || !file_.sync()) return fail();
     // A new journal's name must survive a crash as well as its bytes.
     if (created_) {
       if (!syncFolderOf(path_)) return fail();
@@ -414,6 +433,10 @@ bool recoverRecord(LockedJournal& journal, const Found& entry, std::vector<Recov
       errno == EWOULDBLOCK) {
     return false;
   }
+  // Not changed since the record was written: the write never started.
+  if (sameTime(status.st_ctim, record.changedBefore)) {
+    return journal.finish(entry.at, record.id, JournalState::kRolledBack, never, true);
+  }
   std::vector<std::uint8_t> now(record.oldBytes.size());
   if (!readRegion(track, record.offset, &now)) return false;
   if (now == record.newBytes) {
@@ -443,9 +466,13 @@ bool recoverRecord(LockedJournal& journal, const Found& entry, std::vector<Recov
 
 void recoverLocked(LockedJournal& journal, std::vector<RecoveryNote>* notes) {
   if (journal.pending() == 0) return;
+  std::uint64_t left = 0;
   for (const Found& entry : journal.readAll()) {
-    if (entry.record.state == JournalState::kPending) recoverRecord(journal, entry, notes);
+    if (entry.record.state == JournalState::kPending && !recoverRecord(journal, entry, notes)) {
+      ++left;
+    }
   }
+  journal.setPending(left);
 }
 
 }  // namespace
@@ -507,6 +534,8 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
   std::uint64_t at = 0;
   if (!journal.appendPending(encode(record), &at)) {
     failure = journal.error();
+    // The track was not touched; a record that did arrive says so.
+    journal.finish(at, record.id, JournalState::kRolledBack, timespec{}, true);
     return InPlaceResult::kJournalUnavailable;
   }
 

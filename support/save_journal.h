@@ -22,10 +22,16 @@
 // pruned until it holds at most half of that; records not yet finished are
 // never pruned.
 //
-// Where it lives: TAGWR_JOURNAL names the file when set (tests set it);
-// otherwise "${XDG_STATE_HOME:-~/.local/state}/tagwright/save-journal",
-// beside the log. The folder is per user, so a record never names a file
-// the user could not write, and it survives a restart (unlike /run or /tmp).
+// Where it lives: TAGWR_JOURNAL names the file when set; otherwise
+// "save-journal" beside the log, that is in
+// "${XDG_STATE_HOME:-~/.local/state}/tagwright/" (or in the folder TAGWR_LOG
+// points the log to, so that a test that keeps its log apart keeps its
+// journal apart too). That folder is per user and private, so a record
+// never names a file the user could not write and never shows old tag bytes
+// to anybody else, and it survives a restart, unlike /run or /tmp. A
+// journal per folder of tracks was rejected: a read-only folder with
+// writable tracks would then lose the in-place save, and a journal beside
+// the tracks would be carried along by copies of the folder.
 //
 // Threading: every function may be called from any thread. The journal file
 // is guarded by an exclusive flock(2) for each short access, which also
