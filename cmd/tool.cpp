@@ -57,7 +57,7 @@ int runTool(int argc, char** argv) {
 
   logOpen(defaultLogPath(), LogSettings{kLogWarning, "", 0, false, kLettersNone});
   // Echo first, so that the header also reaches standard output.
-  logSetEcho(true);
+  logSetEcho(stdout);
   logMessage(kLogAlways, "\n# %s CMD Version %d.%d.%d (%s)", kProductName, kVersionMajor,
              kVersionMinor, kVersionPatch, buildIdentifier().c_str());
 

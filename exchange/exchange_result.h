@@ -13,10 +13,7 @@
 
 namespace tagwr {
 
-struct ExchangeMessage {
-  LogLevel level = kLogError;
-  std::string text;  // without a line break
-};
+using ExchangeMessage = LogEntry;
 
 struct ExchangeResult {
   int code = 0;  // 0: done; otherwise the operation's own failure code

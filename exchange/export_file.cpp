@@ -5,11 +5,17 @@
 #include "support/file_system.h"
 
 namespace tagwr {
+namespace {
+
+constexpr std::size_t kBlockBytes = 8192;
+
+}  // namespace
 
 ExportFile::~ExportFile() { undo(); }
 
-bool ExportFile::open(const std::string& path, Mode mode) {
+bool ExportFile::open(const std::string& path, Mode mode, Buffering buffering) {
   path_ = path;
+  buffered_ = buffering == Buffering::kBlocks;
   appending_ = mode == Mode::kAppend;
   const int access = O_WRONLY | (appending_ ? O_APPEND : 0);
   // Created here (O_EXCL) or found: only a created file is removed again.
@@ -32,6 +38,19 @@ bool ExportFile::open(const std::string& path, Mode mode) {
 }
 
 bool ExportFile::write(std::string_view bytes, std::size_t* written) {
+  if (!buffered_) return writeNow(bytes, written);
+  buffer_.append(bytes);
+  if (written != nullptr) *written = bytes.size();
+  return buffer_.size() < kBlockBytes || flush();
+}
+
+bool ExportFile::flush() {
+  const bool ok = writeNow(buffer_, nullptr);
+  buffer_.clear();
+  return ok;
+}
+
+bool ExportFile::writeNow(std::string_view bytes, std::size_t* written) {
   const std::size_t count = bytes.empty() ? 0 : file_.write(bytes.data(), bytes.size());
   if (written != nullptr) *written = count;
   if (count == bytes.size()) return true;
@@ -42,6 +61,7 @@ bool ExportFile::write(std::string_view bytes, std::size_t* written) {
 
 bool ExportFile::finish() {
   if (!file_.isOpen()) return error_ == 0;
+  if (!buffer_.empty()) flush();
   if (error_ == 0 && !file_.close() && error_ == 0) {
     error_ = lastError_ = file_.error() != 0 ? file_.error() : EIO;
   }

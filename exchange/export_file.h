@@ -23,6 +23,11 @@ class ExportFile {
     kAppend,   // create, or append to an existing file
   };
 
+  enum class Buffering {
+    kNone,    // every write goes to the file at once (its count is exact)
+    kBlocks,  // small writes are gathered into blocks, as stdio would
+  };
+
   ExportFile() = default;
   // Not finished: undoes the export (see above).
   ~ExportFile();
@@ -30,14 +35,15 @@ class ExportFile {
   ExportFile& operator=(const ExportFile&) = delete;
 
   // False with error() set when the file cannot be opened.
-  bool open(const std::string& path, Mode mode);
+  bool open(const std::string& path, Mode mode, Buffering buffering = Buffering::kNone);
 
   // Size the file had when it was opened (0 for a created file).
   std::uint64_t startSize() const { return startSize_; }
 
   // Writes all of `bytes`; false when not every byte was written (then
   // `written`, when given, tells how many were). The first failure is kept
-  // in error(), the latest in lastError().
+  // in error(), the latest in lastError(). With kBlocks a failure shows in
+  // the write that fills a block, or in finish().
   bool write(std::string_view bytes, std::size_t* written = nullptr);
 
   // Closes the file. True when every write and the close succeeded; the file
@@ -48,9 +54,13 @@ class ExportFile {
   int lastError() const { return lastError_; }
 
  private:
+  bool writeNow(std::string_view bytes, std::size_t* written);
+  bool flush();
   void undo();
 
   File file_;
+  bool buffered_ = false;
+  std::string buffer_;
   std::string path_;
   std::uint64_t startSize_ = 0;
   bool created_ = false;

@@ -139,7 +139,7 @@ ExchangeResult exportXml(const ID3Tag& track, const std::string& xmlPath, int ve
                          bool includeImages) {
   ExchangeResult result;
   ExportFile out;
-  if (!out.open(xmlPath, ExportFile::Mode::kReplace)) {
+  if (!out.open(xmlPath, ExportFile::Mode::kReplace, ExportFile::Buffering::kBlocks)) {
     result.code = kXmlExportWriteFailed;
     result.add(kLogError, writeFailedText(xmlPath, out.error()));
     return result;

@@ -25,10 +25,35 @@ struct LogState {
   LogSettings settings;
   std::string sourceTag = ": ";
   FILE* stream = nullptr;  // null: messages go to standard error
-  bool echo = false;
+  FILE* echo = nullptr;    // null: no echo
   std::string lastLine;
   LogLineCallback callback;
 };
+
+// The innermost collector of this thread; each links to the one around it.
+thread_local ThreadLogMessages* threadCollector = nullptr;
+
+// The whole body, however long, without its trailing line breaks.
+std::string fullBody(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  char small[256];
+  const int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  std::string text;
+  if (n < 0) return text;
+  if (static_cast<std::size_t>(n) < sizeof small) {
+    text.assign(small, static_cast<std::size_t>(n));
+  } else {
+    text.resize(static_cast<std::size_t>(n) + 1);
+    va_copy(copy, args);
+    std::vsnprintf(text.data(), text.size(), format, copy);
+    va_end(copy);
+    text.resize(static_cast<std::size_t>(n));
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
 
 LogState& state() {
   static LogState* instance = new LogState;  // never destroyed: logging may run during exit
@@ -122,10 +147,10 @@ unsigned logLevelLimit() {
   return s.settings.levelLimit;
 }
 
-void logSetEcho(bool on) {
+void logSetEcho(std::FILE* out) {
   LogState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.echo = on;
+  s.echo = out;
 }
 
 void logSetLineCallback(LogLineCallback callback) {
@@ -148,8 +173,26 @@ int logMessage(unsigned level, const char* format, ...) {
   return result;
 }
 
+ThreadLogMessages::ThreadLogMessages() : outer_(threadCollector) { threadCollector = this; }
+
+ThreadLogMessages::~ThreadLogMessages() { threadCollector = outer_; }
+
+std::string ThreadLogMessages::lastError() const {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (it->level == kLogError) return it->text;
+  }
+  return {};
+}
+
 int logMessageV(unsigned level, const char* format, va_list args) {
   if (format == nullptr) format = "";
+  if (threadCollector != nullptr) {
+    const std::string body = fullBody(format, args);
+    const LogLevel kept = level <= kLogDebug ? static_cast<LogLevel>(level) : kLogDebug;
+    for (ThreadLogMessages* c = threadCollector; c != nullptr; c = c->outer_) {
+      c->entries_.push_back({kept, body});
+    }
+  }
   LogState& s = state();
   LogLineCallback callback;
   std::string lastLine;
@@ -170,9 +213,9 @@ int logMessageV(unsigned level, const char* format, va_list args) {
       text += '\n';
     }
 
-    if (s.stream != nullptr && s.echo) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fflush(stdout);
+    if (s.stream != nullptr && s.echo != nullptr) {
+      std::fwrite(text.data(), 1, text.size(), s.echo);
+      std::fflush(s.echo);
     }
     line += text;
     // One write per message keeps the lines of two threads apart.
@@ -217,7 +260,7 @@ bool logPrune(const std::string& path, std::uint64_t maxBytes) {
     return false;
   }
   logMessage(kLogAlways, "Pruning log file (old log is now %s)", oldPath.c_str());
-  logSetEcho(false);
+  logSetEcho(nullptr);
   return true;
 }
 

@@ -1,10 +1,17 @@
 // The process-wide log shared by the engine, the command-line tool and the
 // desktop application. Lines carry a local time stamp, an optional level
-// letter and a source tag; with echo on, every message body is also printed
-// on standard output (the tool's error channel).
+// letter and a source tag. With an echo stream set (the tool sets its
+// standard output, its error channel), every message body is also written
+// there; the log names no standard stream of its own but standard error,
+// where messages go while no log file is open.
 //
 // The log is the only global state of the engine. Every call is safe from
 // any thread: one message reaches the file as one whole line.
+//
+// An engine call gives its messages back to its caller through
+// ThreadLogMessages, which collects what the calling thread logs while it
+// lives; nothing needs the process-wide last line, which another thread may
+// have overwritten meanwhile.
 #pragma once
 
 #include <cstdarg>
@@ -12,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tagwr {
 
@@ -54,7 +62,9 @@ void logClose();
 
 void logSetLevelLimit(unsigned limit);
 unsigned logLevelLimit();
-void logSetEcho(bool on);
+// Also writes every message body to `out` while a log file is open; null
+// ends the echo. The stream must outlive the echo.
+void logSetEcho(std::FILE* out);
 void logSetLineCallback(LogLineCallback callback);
 
 // Writes one message when `level` is within the level limit. A body that does
@@ -64,8 +74,36 @@ int logMessage(unsigned level, const char* format, ...) __attribute__((format(pr
 int logMessageV(unsigned level, const char* format, va_list args)
     __attribute__((format(printf, 2, 0)));
 
-// The last line written (prefix and body), at most 1022 characters.
+// The last line written (prefix and body), at most 1022 characters, by any
+// thread. For the messages of one call use ThreadLogMessages.
 std::string logLastLine();
+
+// One message: its level and its body, without prefix and line break.
+struct LogEntry {
+  LogLevel level = kLogError;
+  std::string text;
+};
+
+// Collects every message the calling thread logs while the object lives,
+// whatever the level limit, in full length. Collectors nest: a message
+// reaches every collector alive on the thread. Create and destroy on the
+// same thread, innermost first.
+class ThreadLogMessages {
+ public:
+  ThreadLogMessages();
+  ~ThreadLogMessages();
+  ThreadLogMessages(const ThreadLogMessages&) = delete;
+  ThreadLogMessages& operator=(const ThreadLogMessages&) = delete;
+
+  const std::vector<LogEntry>& entries() const { return entries_; }
+  // The text of the last error (level 1), "" when there was none.
+  std::string lastError() const;
+
+ private:
+  friend int logMessageV(unsigned, const char*, va_list);
+  std::vector<LogEntry> entries_;
+  ThreadLogMessages* outer_;
+};
 
 // When the log file at `path` is larger than `maxBytes`, renames it to
 // "<name>-YYYYMMDDhhmm.log" beside it and starts a new log. Returns false and

@@ -39,9 +39,10 @@ tagwr_require_packages() {
 
 TAGWR_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config ccache)
 # The desktop application: Qt 6 with multimedia; without the GStreamer
-# plugins a media player crashes on loading an MP3. DejaVu gives offscreen
-# windows a font.
-TAGWR_APP_PACKAGES=(qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-base
+# plugins a media player crashes on loading an MP3. Qt's SVG module renders
+# the application icon into its PNG sizes at build time. DejaVu gives
+# offscreen windows a font.
+TAGWR_APP_PACKAGES=(qt6-base-dev qt6-multimedia-dev qt6-svg-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good fonts-dejavu-core)
 
 # A compiler cache, when one is installed, makes rebuilds in other trees and

@@ -355,7 +355,7 @@ TEST(XmlExport, FailedWriteRemovesTheFileItCreated) {
   setText(track.path, "/m/t.mp3");
   const std::string xml = dir / "out.xml";
   FaultFileSystem faults;
-  faults.arm({.kind = FsCall::kWrite, .nth = 3, .error = ENOSPC, .sticky = true});
+  faults.arm({.kind = FsCall::kWrite, .nth = 1, .error = ENOSPC, .sticky = true});
   ExchangeResult result;
   {
     ThreadFileSystem scope(faults);

@@ -30,7 +30,7 @@ class LogTest : public ::testing::Test {
   }
   void TearDown() override {
     logClose();
-    logSetEcho(false);
+    logSetEcho(nullptr);
     logSetLineCallback(nullptr);
     std::remove(path_.c_str());
   }
@@ -116,7 +116,7 @@ TEST_F(LogTest, LongBodyIsCutAndGetsALineBreak) {
 
 TEST_F(LogTest, EchoPrintsBodyVerbatimOnlyWhenAStreamIsOpen) {
   ASSERT_TRUE(logOpen(path_, LogSettings{3, "", 0, false, kLettersNone}));
-  logSetEcho(true);
+  logSetEcho(stdout);
   ::testing::internal::CaptureStdout();
   logMessage(kLogError, "File %s", "100%s.mp3");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File 100%s.mp3\n");
@@ -151,7 +151,7 @@ TEST_F(LogTest, PruneRenamesOnlyALogAboveTheLimit) {
   EXPECT_TRUE(logPrune(path_, 12));
   EXPECT_EQ(readFile(path_), "#0123456789\n");
 
-  logSetEcho(true);
+  logSetEcho(stdout);
   EXPECT_TRUE(logPrune(path_, 11));
   logClose();
   std::string text = readFile(path_);
@@ -201,6 +201,51 @@ TEST(LogLocation, OverrideAndXdgStateFolder) {
   unsetenv("XDG_STATE_HOME");
   rmdir((dir + "/tagwright").c_str());
   rmdir(dir.c_str());
+}
+
+// The messages of one call come back whole, whatever the level limit, and
+// nested collectors all see them.
+TEST_F(LogTest, ThreadLogMessagesCollectWhatThisThreadLogs) {
+  ASSERT_TRUE(logOpen(path_, LogSettings{1, "", 0, false, kLettersNone}));
+  ThreadLogMessages outer;
+  logMessage(kLogError, "before %d", 1);
+  const std::string longText(3000, 'x');
+  {
+    ThreadLogMessages inner;
+    logMessage(kLogStatus, "filtered out of the file\n");
+    logMessage(kLogError, "%s", longText.c_str());
+    ASSERT_EQ(2u, inner.entries().size());
+    EXPECT_EQ(kLogStatus, inner.entries()[0].level);
+    EXPECT_EQ("filtered out of the file", inner.entries()[0].text);
+    EXPECT_EQ(longText, inner.lastError());
+  }
+  logMessage(kLogWarning, "after");
+  ASSERT_EQ(4u, outer.entries().size());
+  EXPECT_EQ("before 1", outer.entries()[0].text);
+  EXPECT_EQ("after", outer.entries()[3].text);
+  EXPECT_EQ(longText, outer.lastError());
+}
+
+// Two threads logging at once each get their own messages back, where the
+// process-wide last line belongs to whichever wrote last.
+TEST_F(LogTest, ThreadLogMessagesKeepThreadsApart) {
+  ASSERT_TRUE(logOpen(path_, LogSettings{3, "", 0, false, kLettersNone}));
+  std::vector<std::string> errors(4);
+  std::vector<std::size_t> counts(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &errors, &counts] {
+      ThreadLogMessages messages;
+      for (int i = 0; i < 200; ++i) logMessage(kLogError, "thread %d message %d", t, i);
+      errors[t] = messages.lastError();
+      counts[t] = messages.entries().size();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(200u, counts[t]);
+    EXPECT_EQ("thread " + std::to_string(t) + " message 199", errors[t]);
+  }
 }
 
 }  // namespace
