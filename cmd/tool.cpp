@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cmd/help.h"
+#include "cmd/journal_commands.h"
 #include "cmd/pipeline_options.h"
 #include "cmd/version.h"
 #include "support/log.h"
@@ -65,9 +66,16 @@ int runTool(int argc, char** argv) {
   // before any track is read; what cannot be is logged (and echoed).
   recoverInterruptedWrites();
 
+  int status = 0;
+  if (runJournalCommand(arguments, stdout, &status)) {
+    std::fflush(stdout);
+    logClose();
+    return status;
+  }
+
   CommandLine commandLine = scanCommandLine(arguments, stdout);
   commandLine.options.programDirectory = programDirectory(argc > 0 ? argv[0] : nullptr);
-  int status = runCommandLine(commandLine, stdout);
+  status = runCommandLine(commandLine, stdout);
 
   std::fflush(stdout);
   logClose();
