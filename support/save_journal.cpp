@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -388,7 +389,7 @@ class LockedJournal {
 std::uint64_t newRecordId() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  static std::uint64_t counter = 0;  // only ever used under the journal's lock
+  static std::atomic<std::uint64_t> counter{0};
   return (static_cast<std::uint64_t>(now.tv_sec) * 1000000000ull +
           static_cast<std::uint64_t>(now.tv_nsec)) ^
          (static_cast<std::uint64_t>(getpid()) << 40) ^ ++counter;
