@@ -50,29 +50,42 @@ mkdir "$work/tracks"
 for i in $(seq -w 1 "$count"); do cp "$work/source.mp3" "$work/tracks/track-$i.mp3"; done
 echo "$count tracks of $(stat -c %s "$work/source.mp3") bytes in $work ($(df -T "$work" | awk 'NR==2 {print $2}'))"
 
-cd "$work/tracks"
-title='"Title $(date +%N | cut -c1-4)"'
-inplace="sh -c 'exec $tagwrcmd -ti $title \"*.mp3\"'"
-rewrite="sh -c 'TAGWR_SAVE_REWRITE=1 exec $tagwrcmd -ti $title \"*.mp3\"'"
-nofsync="sh -c 'LD_PRELOAD=$work/nofsync.so exec $tagwrcmd -ti $title \"*.mp3\"'"
-mid3v2="sh -c 'exec mid3v2 --song $title *.mp3'"
+# One script per job: each run sets a new title of the same length.
+job() {  # name, environment assignments..., then the command after "--"
+  local name=$1
+  shift
+  {
+    echo '#!/bin/sh'
+    echo "cd '$work/tracks' || exit 1"
+    echo 'title="Title $(date +%N | cut -c1-4)"'
+    echo "exec $*"
+  } >"$work/$name"
+  chmod +x "$work/$name"
+}
+job inplace "$tagwrcmd" -ti '"$title"' "'*.mp3'"
+job rewrite env TAGWR_SAVE_REWRITE=1 "$tagwrcmd" -ti '"$title"' "'*.mp3'"
+job nofsync env LD_PRELOAD="$work/nofsync.so" "$tagwrcmd" -ti '"$title"' "'*.mp3'"
+job mid3v2 mid3v2 --song '"$title"' '*.mp3'
 
 pair() {  # label, A, B
   echo "== $1"
-  eval "farm-bench -n $runs --warmup 1 --timeout 3000 --vs \"$3\" -- $2" 2>&1 |
-    grep -vE '^\s*$' || true
+  farm-bench -n "$runs" --warmup 1 --timeout 3000 --vs "$work/$3" -- "$work/$2" 2>&1 || true
   echo
 }
 
-pair "in place (journal, fsync) vs mid3v2" "$inplace" "$mid3v2"
-pair "in place (journal, fsync) vs the rewrite (fsync)" "$inplace" "$rewrite"
-pair "in place without fsync vs in place with fsync" "$nofsync" "$inplace"
+pair "in place (journal, fsync) vs mid3v2" inplace mid3v2
+pair "in place (journal, fsync) vs the rewrite (fsync)" inplace rewrite
+pair "in place without fsync vs in place with fsync" nofsync inplace
 
-# Every track still reads with the last title and the artist kept.
+# Every track reads back with one new title (the last run's) and the
+# artist kept; the journal holds the in-place saves.
 /usr/bin/python3 - "$work"/tracks/*.mp3 <<'PY'
 import sys
 from mutagen.id3 import ID3
-bad = [p for p in sys.argv[1:]
-       if not str(ID3(p).get("TIT2")).startswith("Title ") or str(ID3(p).get("TPE1")) != "Benchmark artist"]
-print("mutagen reads back %d of %d tracks as written" % (len(sys.argv) - 1 - len(bad), len(sys.argv) - 1))
+titles = {str(ID3(p).get("TIT2")) for p in sys.argv[1:]}
+bad = [p for p in sys.argv[1:] if str(ID3(p).get("TPE1")) != "Benchmark artist"]
+print("mutagen: titles %s, %d of %d tracks keep the artist" % (sorted(titles), len(sys.argv) - 1 - len(bad), len(sys.argv) - 1))
+if len(titles) != 1 or "Title 0000" in titles or bad:
+    sys.exit("the tracks were not all written")
 PY
+echo "journal: $(stat -c %s "$TAGWR_JOURNAL") bytes; $("$tagwrcmd" --history "$work/tracks/track-$(seq -w 1 "$count" | head -1).mp3" | grep -c ' save ') saves of the first track recorded"
