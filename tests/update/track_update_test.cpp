@@ -94,6 +94,7 @@ TEST(TrackUpdate, QuestionsDecideWhetherTheTrackIsWritten) {
     UpdateStep endStep;  // the step that ends a declined update
     bool written;
     bool failed;
+    const char* notStored = nullptr;  // the line of a field left out
   };
   const Case cases[] = {
       {"2.3 with a record time, declined",
@@ -114,7 +115,8 @@ TEST(TrackUpdate, QuestionsDecideWhetherTheTrackIsWritten) {
        {"field loss: Release time"},
        UpdateStep::kSaved,
        true,
-       false},
+       false,
+       "The field 'Release time' is not stored in version 2.3 tags"},
       {"2.4 with a record time asks nothing",
        [](ID3Tag& t, TrackUpdateOptions& o, ScriptedQuestions& q) {
          t.setRecordTime("2001");
@@ -158,6 +160,11 @@ TEST(TrackUpdate, QuestionsDecideWhetherTheTrackIsWritten) {
     EXPECT_EQ(c.endStep, report.steps.back().step);
     EXPECT_EQ(c.failed, report.failed());
     EXPECT_EQ(!c.written && !c.failed, report.stoppedEarly());
+    const StepResult* notStored = report.find(UpdateStep::kNotStored);
+    EXPECT_EQ(c.notStored != nullptr, notStored != nullptr);
+    if (c.notStored != nullptr && notStored != nullptr) {
+      EXPECT_EQ(c.notStored, notStored->message);
+    }
     if (c.written) {
       EXPECT_EQ("Changed", v2Title(path));
     } else {
