@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/editor/id3_tag_controller.h"
@@ -82,6 +84,12 @@ EditorWindow::EditorWindow(ID3TagController& controller, QWidget* parent)
   connect(&controller_, &TagController::closeRequested, this, &QWidget::close);
 
   resize(1000, 720);
+  const QStringList frame =
+      controller_.preferences().getWindowPosition().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (controller_.preferences().isSaveWindowPositionSet() && frame.size() == 4) {
+    setGeometry(frame[0].toInt(), frame[1].toInt(), std::max(400, frame[2].toInt()),
+                std::max(300, frame[3].toInt()));
+  }
   fillFromController();
 }
 
@@ -96,7 +104,40 @@ QLineEdit* EditorWindow::addLine(QGridLayout* grid, int row, int column, Field f
   line->setAccessibleName(QString::fromLatin1(fieldName(field)));
   caption->setBuddy(line);
   grid->addWidget(caption, row, column);
-  grid->addWidget(line, row, column + 1);
+  const char* key = quickListKey(field);
+  if (key != nullptr && suffix.isEmpty() && controller_.preferences().showQuickLists()) {
+    // The quick list: the field's previous entries, newest first.
+    auto* holder = new QWidget;
+    auto* box = new QHBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    box->addWidget(line, 1);
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("quickList") +
+                          objectPart(QString::fromLatin1(fieldName(field))));
+    button->setAccessibleName(QStringLiteral("%1 quick list").arg(QString::fromLatin1(key)));
+    button->setToolTip(QStringLiteral("Previous entries"));
+    button->setArrowType(Qt::DownArrow);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto* menu = new QMenu(button);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, key, field] {
+      menu->clear();
+      for (const QString& entry : controller_.preferences().quickList(QString::fromLatin1(key))) {
+        menu->addAction(entry, this, [this, field, entry] {
+          controller_.setField(field, entry);
+          fillFromController();
+        });
+      }
+      if (menu->isEmpty())
+        menu->addAction(QStringLiteral("No previous entries"))->setEnabled(false);
+    });
+    button->setMenu(menu);
+    box->addWidget(button);
+    grid->addWidget(holder, row, column + 1);
+  } else {
+    grid->addWidget(line, row, column + 1);
+  }
   connect(line, &QLineEdit::textEdited, this,
           [this, field](const QString& text) { controller_.setField(field, text); });
   lines_.emplace(field, line);
@@ -522,6 +563,12 @@ void EditorWindow::showPosition() {
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
   if (controller_.windowShouldClose()) {
+    const QRect frame = geometry();
+    controller_.preferences().setWindowPosition(QStringLiteral("%1 %2 %3 %4")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height()));
     event->accept();
   } else {
     event->ignore();

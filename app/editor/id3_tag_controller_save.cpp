@@ -16,39 +16,6 @@
 namespace tagwr::app {
 namespace {
 
-// The field behind each quick list (the keys of the preferences).
-struct QuickListField {
-  Field field;
-  const char* key;
-};
-constexpr QuickListField kQuickListFields[] = {
-    {Field::kV1Album, "V1 album"},
-    {Field::kV1Artist, "V1 artist"},
-    {Field::kV1Year, "V1 year"},
-    {Field::kV1Comment, "V1 comment"},
-    {Field::kAlbum, "V2 album"},
-    {Field::kArtist, "V2 artist"},
-    {Field::kComment, "V2 comment"},
-    {Field::kComposer, "V2 composer"},
-    {Field::kCopyright, "V2 copyright"},
-    {Field::kEncodedBy, "V2 encoded by"},
-    {Field::kOrigArtist, "V2 original artist"},
-    {Field::kUrl, "V2 URL"},
-    {Field::kYear, "V2 year"},
-    {Field::kConductor, "V2 conductor"},
-    {Field::kLyricist, "V2 lyricist"},
-    {Field::kOrchestra, "V2 orchestra (album artist in iTunes)"},
-    {Field::kPublisher, "V2 publisher"},
-    {Field::kContent, "V2 content"},
-    {Field::kSubtitle, "V2 subtitle"},
-    {Field::kGenre, "V2 genre"},
-    {Field::kIsrc, "V2 ISRC"},
-    {Field::kReleaseTime, "V2 release time"},
-    {Field::kRecordTime, "V2 record time"},
-    {Field::kInitialKey, "V2 initial key"},
-    {Field::kBpm, "V2 BPM"},
-};
-
 TrackUpdateOptions updateOptions(const PreferencesController& prefs, const TrackFields& fields) {
   TrackUpdateOptions options;
   options.writeV1 = fields.v1Enabled;
@@ -148,9 +115,11 @@ bool ID3TagController::updateTag() {
 }
 
 void ID3TagController::updateQuickLists(bool v1, bool v2) {
-  for (const QuickListField& entry : kQuickListFields) {
-    if (isV1Field(entry.field) ? !v1 : !v2) continue;
-    preferences().updateQuickList(QString::fromLatin1(entry.key), fields_[entry.field]);
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    const Field field = static_cast<Field>(i);
+    const char* key = quickListKey(field);
+    if (key == nullptr || (isV1Field(field) ? !v1 : !v2)) continue;
+    preferences().updateQuickList(QString::fromLatin1(key), fields_[field]);
   }
 }
 

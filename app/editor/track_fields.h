@@ -69,6 +69,10 @@ inline bool isV1Field(Field field) { return field <= Field::kV1Genre; }
 // The name a field goes by in logs, quick lists and accessible names.
 const char* fieldName(Field field);
 
+// The preferences key of the field's quick list (previous entries); null
+// for a field without one.
+const char* quickListKey(Field field);
+
 struct TrackFields {
   std::array<QString, kFieldCount> texts{};
   bool v1Enabled = false;

@@ -10,8 +10,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "tests/app/editor_fixture.h"
 
@@ -93,6 +95,30 @@ TEST_F(EditorWindowTest, TabsTwinsWarningsAndNames) {
       EXPECT_FALSE(line->accessibleName().isEmpty()) << line->objectName().toStdString();
     }
   }
+}
+
+TEST_F(EditorWindowTest, QuickListButtonsOfferThePreviousEntries) {
+  setPreference(kShowQuickLists, true);
+  prefs().updateQuickList("V2 artist", "Older band");
+  prefs().updateQuickList("V2 artist", "Newer band");
+  ASSERT_TRUE(open(makeTrack("song.mp3")));
+  EditorWindow window(editor());
+  window.show();
+  auto* button = window.findChild<QToolButton*>("quickListArtist");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->accessibleName(), "V2 artist quick list");
+  QMenu* menu = button->menu();
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), "Newer band");
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(window.findChild<QLineEdit*>("fieldArtist")->text(), "Older band");
+  EXPECT_TRUE(editor().v2Changed());
+
+  setPreference(kShowQuickLists, false);
+  EditorWindow plain(editor());
+  EXPECT_EQ(plain.findChild<QToolButton*>("quickListArtist"), nullptr);
 }
 
 }  // namespace
