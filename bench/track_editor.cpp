@@ -6,7 +6,11 @@
 //   track_editor step TRACK...           the tracks in one shared window;
 //                                        every step, in ms (max, mean)
 //   track_editor save TITLE TRACK...     the title saved into each track,
-//                                        one editor per track, in s
+//                                        one editor per track, in s, with the
+//                                        tool's save options (no trash, no
+//                                        file icon)
+//   track_editor save-defaults TITLE TRACK...
+//                                        the same on the default settings
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -85,13 +89,17 @@ int stepTracks(PreferencesController& prefs, SilentDialogs& dialogs, int count, 
 int saveTitles(PreferencesController& prefs, SilentDialogs& dialogs, const char* title, int count,
                char** paths) {
   const auto start = Clock::now();
+  double opening = 0;
   for (int i = 0; i < count; ++i) {
+    const auto opened = Clock::now();
     ID3TagController controller(dialogs, prefs);
     if (!controller.openTrack(QString::fromLocal8Bit(paths[i]))) return 1;
+    opening += millisecondsSince(opened);
     controller.setField(Field::kTitle, QString::fromLocal8Bit(title));
     controller.updateTag();
   }
-  std::printf("save %d files %.3f s\n", count, millisecondsSince(start) / 1000);
+  std::printf("save %d files %.3f s (opening %.3f s)\n", count, millisecondsSince(start) / 1000,
+              opening / 1000);
   return 0;
 }
 
@@ -108,8 +116,13 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "open") == 0) return openTrack(prefs, dialogs, argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "step") == 0)
     return stepTracks(prefs, dialogs, argc - 2, argv + 2);
-  if (argc >= 4 && std::strcmp(argv[1], "save") == 0)
+  if (argc >= 4 && std::strcmp(argv[1], "save-defaults") == 0)
     return saveTitles(prefs, dialogs, argv[2], argc - 3, argv + 3);
+  if (argc >= 4 && std::strcmp(argv[1], "save") == 0) {
+    prefs.store().setValue(tagwr::app::keys::kMoveToTrash, false);
+    prefs.store().setValue(tagwr::app::keys::kSetFileIcon, 0);
+    return saveTitles(prefs, dialogs, argv[2], argc - 3, argv + 3);
+  }
   std::fprintf(stderr, "usage: track_editor open TRACK | step TRACK... | save TITLE TRACK...\n");
   return 2;
 }

@@ -53,6 +53,8 @@ tool=$(echo "$end - $start" | bc)
 echo "tagwrcmd 40 files $tool s"
 fresh
 editor=$("$build/track_editor" save "New title" "$work"/run/*.mp3)
-echo "$editor"
+echo "editor, the tool's options: $editor"
 awk -v e="$(echo "$editor" | awk '{print $4}')" -v t="$tool" \
   'BEGIN { printf "editor / tool %.2f (bar 1.20)\n", e / t }'
+fresh
+echo "editor, default settings (trash, file icon): $("$build/track_editor" save-defaults "New title" "$work"/run/*.mp3)"

@@ -119,7 +119,12 @@ void ID3TagController::updateQuickLists(bool v1, bool v2) {
     const Field field = static_cast<Field>(i);
     const char* key = quickListKey(field);
     if (key == nullptr || (isV1Field(field) ? !v1 : !v2)) continue;
-    preferences().updateQuickList(QString::fromLatin1(key), fields_[field]);
+    // A value already at the front would leave the list as it is: no
+    // write and no synchronisation of the store for it.
+    const QString name = QString::fromLatin1(key);
+    if (fields_[field].isEmpty() || preferences().quickList(name).value(0) == fields_[field])
+      continue;
+    preferences().updateQuickList(name, fields_[field]);
   }
 }
 
