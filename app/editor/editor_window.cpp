@@ -37,6 +37,9 @@ QString objectPart(const QString& label) {
   return part;
 }
 
+// The largest side of the picture shown in the picture holder.
+constexpr int kPictureSide = 256;
+
 }  // namespace
 
 EditorWindow::EditorWindow(ID3TagController& controller, QWidget* parent)
@@ -524,9 +527,12 @@ void EditorWindow::showPicture() {
   filling_ = false;
   QPixmap pixmap;
   pixmap.loadFromData(controller_.shownPicture());
-  picture_->setPixmap(pixmap.isNull() ? QPixmap()
-                                      : pixmap.scaled(picture_->size(), Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation));
+  // Scaled to a size the holder has before and after it is laid out, so
+  // the whole picture shows rather than a crop of it.
+  const QSize shown = QSize(kPictureSide, kPictureSide).boundedTo(picture_->contentsRect().size());
+  picture_->setPixmap(pixmap.isNull()
+                          ? QPixmap()
+                          : pixmap.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   const QString details = controller_.pictureDetails();
   pictureText_->setText(
       details.isEmpty() ? QString() : controller_.pictureText() + QLatin1Char('\n') + details);
