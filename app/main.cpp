@@ -5,7 +5,8 @@
 //   tagwright --preferences           ... with the preferences window open
 //   tagwright --screenshot NAME PNG   renders window NAME into PNG and ends:
 //                                     "preferences", or "preferences-<tab>" for
-//                                     another tab ("preferences-defaults");
+//                                     another tab ("preferences-defaults"), or
+//                                     "editor:TRACK" for the editor on TRACK;
 //                                     tools/screenshots runs it offscreen on an
 //                                     empty settings folder
 #include <QApplication>
@@ -20,14 +21,33 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/editor/editor_document.h"
+#include "app/editor/editor_window.h"
 #include "app/preferences_controller.h"
 #include "app/preferences_window.h"
 
 namespace {
 
+int takeEditorScreenshot(const QString& track, const QString& output) {
+  tagwr::app::EditorWindow* window =
+      tagwr::app::openEditorWindow(track, tagwr::app::PreferencesController::sharedInstance());
+  if (window == nullptr) return 1;
+  window->show();
+  QApplication::processEvents();
+  const bool saved = window->grab().save(output, "PNG");
+  window->close();
+  if (!saved) {
+    std::fprintf(stderr, "tagwright: could not write %s\n", qPrintable(output));
+    return 1;
+  }
+  return 0;
+}
+
 int takeScreenshot(const QString& name, const QString& output) {
   using tagwr::app::PreferencesController;
   using tagwr::app::PreferencesWindow;
+  const QString editor = QStringLiteral("editor:");
+  if (name.startsWith(editor)) return takeEditorScreenshot(name.mid(editor.size()), output);
   const QString prefix = QStringLiteral("preferences");
   if (!name.startsWith(prefix)) {
     std::fprintf(stderr, "tagwright: no window named %s\n", qPrintable(name));
@@ -102,6 +122,11 @@ int main(int argc, char** argv) {
 
   if (arguments.contains(QLatin1String("--preferences"))) {
     PreferencesWindow::showWindow(preferences);
+  }
+  // Each track named on the command line opens in its own editor window.
+  for (const QString& argument : arguments) {
+    if (argument.startsWith(QLatin1String("--"))) continue;
+    if (auto* editor = tagwr::app::openEditorWindow(argument, preferences)) editor->show();
   }
   return QApplication::exec();
 }

@@ -24,7 +24,7 @@ QString key(const char* text) { return QString::fromLatin1(text); }
 
 QString userConfigFolder() {
   const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-  // The base directory specification ignores relative values.
+  // XDG base directories ignore relative values.
   if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg;
   return QDir::homePath() + QStringLiteral("/.config");
 }

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "cmd/help.h"
+#include "cmd/journal_commands.h"
 #include "cmd/pipeline_options.h"
 #include "cmd/version.h"
 #include "support/log.h"
+#include "support/save_journal.h"
 
 namespace tagwr {
 
@@ -60,9 +62,20 @@ int runTool(int argc, char** argv) {
   logMessage(kLogAlways, "\n# %s CMD Version %d.%d.%d (%s)", kProductName, kVersionMajor,
              kVersionMinor, kVersionPatch, buildIdentifier().c_str());
 
+  // An in-place save that a crash interrupted is rolled back or completed
+  // before any track is read; what cannot be is logged (and echoed).
+  recoverInterruptedWrites();
+
+  int status = 0;
+  if (runJournalCommand(arguments, stdout, &status)) {
+    std::fflush(stdout);
+    logClose();
+    return status;
+  }
+
   CommandLine commandLine = scanCommandLine(arguments, stdout);
   commandLine.options.programDirectory = programDirectory(argc > 0 ? argv[0] : nullptr);
-  int status = runCommandLine(commandLine, stdout);
+  status = runCommandLine(commandLine, stdout);
 
   std::fflush(stdout);
   logClose();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -165,7 +166,10 @@ class Pass {
                  .version = o_.writeVersion,
                  .keepDates = o_.keepDates > 0,
                  .trim = o_.trim > 0,
-                 .replaceMode = o_.replaceMode};
+                 .replaceMode = o_.replaceMode,
+                 // TAGWR_SAVE_REWRITE set: every save rewrites the file, as
+                 // before saves in place existed (bench/in_place_save.sh).
+                 .inPlace = std::getenv("TAGWR_SAVE_REWRITE") == nullptr};
     update.rename = o_.renameMode != 0;
     update.renaming.folder = o_.folder > 0;
     update.renaming.utf8Names = o_.renameMode == ToolOptions::kRenameUtf8;

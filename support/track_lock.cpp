@@ -111,4 +111,12 @@ void keepReplacementLocked(dev_t oldDevice, ino_t oldInode, File locked) {
   }
 }
 
+bool trackLockHeld(dev_t device, ino_t inode) {
+  std::lock_guard<std::mutex> guard(registryMutex());
+  for (const TrackLock* lock : registry()) {
+    if (lock->device_ == device && lock->inode_ == inode) return true;
+  }
+  return false;
+}
+
 }  // namespace tagwr

@@ -44,6 +44,7 @@ class TrackLock {
 
  private:
   friend void keepReplacementLocked(dev_t oldDevice, ino_t oldInode, File locked);
+  friend bool trackLockHeld(dev_t device, ino_t inode);
 
   std::vector<File> held_;  // the track's file, then each replacement of it
   dev_t device_ = 0;        // the file now under the track's name
@@ -59,5 +60,9 @@ class TrackLock {
 // keeps `locked` (and so the new file's lock) until it ends. Otherwise
 // `locked` is closed and its lock released.
 void keepReplacementLocked(dev_t oldDevice, ino_t oldInode, File locked);
+
+// True when a TrackLock of this process guards the file (`device`,
+// `inode`).
+bool trackLockHeld(dev_t device, ino_t inode);
 
 }  // namespace tagwr

@@ -147,6 +147,8 @@ class ID3Tag : public Tag {
   // retained frames. Returns the tag length (header + frames + padding) with
   // the position just after the padding, or 0 on failure.
   std::uint32_t writeV2(File& file, int version, bool trim, int replaceMode) const;
+  // The bytes writeV2 would write; empty when the tag cannot be written.
+  std::vector<std::uint8_t> renderV2(int version, bool trim, int replaceMode) const;
 
   // ID3v1 values into the ID3v2 fields (8-bit texts, year, track, genre name);
   // sets tagdata.enabled and v2changed.
@@ -181,8 +183,14 @@ class ID3Tag : public Tag {
   // into `options.outPath`, then reads the tag back and compares.
   // `replaceMode` outside 0..2 counts as 0. Until the replacement the
   // original is never opened for writing; every earlier failure leaves it
-  // byte for byte as it was. Returns a SaveResult.
+  // byte for byte as it was. A new tag of exactly the old tag's length is
+  // written over the old one instead (`options.inPlace`, tracks only),
+  // behind the save journal: the same bytes, and the file keeps its inode.
+  // Returns a SaveResult.
   int saveV2(const V2SaveOptions& options);
+  // Reads the saved track back and compares its tag (`version` as written):
+  // kSaved or kSaveNotVerified.
+  int verifySaved(int version) const;
   // Rewrites the track (or `options.path`) without its ID3v2 tag. Returns a
   // SaveResult (0, 1, 2, 3, 4, 5 or 8).
   int removeV2(const V2RemoveOptions& options);

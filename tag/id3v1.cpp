@@ -1,8 +1,9 @@
 // The ID3v1 operations of ID3Tag: loading the block, writing it in place or
 // appending it, saving with verification, removal and comparison. The block
-// is changed in place (it is the last 128 bytes of the file); a write that
-// fails puts back what was there, so a failure leaves the file as it was
-// unless the file system fails again while restoring it.
+// is changed in place (it is the last 128 bytes of the file). saveV1 writes
+// over an existing block behind the save journal, so that a crash or a
+// failure in the middle is rolled back; when the journal is not available,
+// and for writeV1, a write that fails puts back what was there.
 #include "tag/id3v1.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include "support/file.h"
 #include "support/file_dates.h"
 #include "support/log.h"
+#include "support/save_journal.h"
 #include "support/strings.h"
 #include "support/text_value.h"
 #include "tag/field_ids.h"
@@ -33,6 +35,41 @@ int errorOf(const File& file) { return file.error() != 0 ? file.error() : EIO; }
 template <std::size_t N>
 std::string fieldText(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
+}
+
+// Writes `block` over an ID3v1 block already at the end of `file`, behind
+// the save journal. kV1Done when written; kNotApplicable when the file has
+// no block (it is appended instead) or the journal is not available (the
+// block is then written unprotected, as a plain overwrite).
+constexpr int kNotApplicable = -1;
+
+int writeV1Journaled(File& file, const char* path, const V1Block& block, const FileDates* dates) {
+  const std::int64_t size = file.size();
+  V1Block previous{};
+  if (size < static_cast<std::int64_t>(kV1BlockSize) ||
+      file.readAt(previous.data(), kV1BlockSize, static_cast<std::uint64_t>(size) - kV1BlockSize) !=
+          kV1BlockSize ||
+      !isV1Block(previous.data())) {
+    return kNotApplicable;
+  }
+  InPlaceWrite write;
+  write.offset = static_cast<std::uint64_t>(size) - kV1BlockSize;
+  write.newBytes.assign(block.begin(), block.end());
+  write.region = JournalRegion::kId3v1;
+  write.restoreDates = dates;
+  int error = 0;
+  switch (writeInPlace(file, path, write, &error)) {
+    case InPlaceResult::kWritten:
+      return kV1Done;
+    case InPlaceResult::kJournalUnavailable:
+      logMessage(kLogWarning, "The save journal is not available (error: %s)",
+                 systemErrorText(error).c_str());
+      return kNotApplicable;
+    case InPlaceResult::kFailed:
+      break;
+  }
+  logMessage(kLogError, "Failed to save the version 1 tag data (pos %lu)", 0ul);
+  return kV1WriteFailed;
 }
 
 }  // namespace
@@ -104,6 +141,7 @@ int ID3Tag::saveV1(const V1SaveOptions& options) {
   // then appended anew.
   if (removeApeFirst) removeApe(target);
 
+  bool datesKept = false;
   {
     File file;
     if (!file.openRegular(target, O_RDWR)) {
@@ -111,14 +149,17 @@ int ID3Tag::saveV1(const V1SaveOptions& options) {
                  systemErrorText(file.error()).c_str());
       return kV1OpenFailed;
     }
-    const int result = writeV1(file, trim);
+    int result = writeV1Journaled(file, target, buildV1Block(v1data, trim),
+                                  keepDates && dates.captured() ? &dates : nullptr);
+    if (result == kV1Done) datesKept = keepDates;
+    if (result == kNotApplicable) result = writeV1(file, trim);
     if (result != kV1Done) return result;
     if (!file.close()) {
       logMessage(kLogError, "Failed to save the version 1 tag to file '%s'", target);
       return kV1WriteFailed;
     }
   }
-  if (keepDates && dates.captured()) applyFileDates(dates, target);
+  if (keepDates && dates.captured() && !datesKept) applyFileDates(dates, target);
 
   // Verify against what the block can hold of this tag (texts cut to their
   // fields, track 0 and genres outside the table as they read back), so that

@@ -34,6 +34,27 @@ int ID3Tag::autoVersion() const {
   return 3;
 }
 
+std::vector<std::uint8_t> ID3Tag::renderV2(int version, bool trim, int replaceMode) const {
+  if (version <= 2) version = autoVersion();
+  if (version > 4) version = 4;
+  const std::vector<FrameBytes> frames = renderV2Frames(*this, version, trim, replaceMode);
+  std::uint64_t framesSize = 0;
+  for (const FrameBytes& frame : frames) framesSize += frame.size();
+  const std::uint64_t padding = v2PaddingFor(framesSize);
+  const std::uint64_t size = framesSize + padding;
+  if (size > kMaxSynchsafe) {
+    logMessage(kLogError, "Failed to save the version 2 tag data");
+    return {};
+  }
+  std::vector<std::uint8_t> bytes = {'I', 'D', '3', static_cast<std::uint8_t>(version), 0, 0};
+  bytes.resize(kV2HeaderSize);
+  writeSynchsafe32(bytes.data() + 6, static_cast<std::uint32_t>(size));
+  bytes.reserve(kV2HeaderSize + size);
+  for (const FrameBytes& frame : frames) bytes.insert(bytes.end(), frame.begin(), frame.end());
+  bytes.resize(kV2HeaderSize + size, 0);
+  return bytes;
+}
+
 std::uint32_t ID3Tag::writeV2(File& file, int version, bool trim, int replaceMode) const {
   if (version <= 2) version = autoVersion();
   // Frames are laid out by the version 4 rules for any later version too, so

@@ -3,8 +3,9 @@
 // file it will replace; only when that file is complete is it flushed, given
 // the original's permissions and renamed over the original, so every
 // failure before the rename leaves the original byte for byte as it was and
-// removes the temporary file. A tag data file is rewritten like an MP3 track:
-// the new tag in front, the ID3v1 block behind it copied unchanged.
+// removes the temporary file. A new tag of the old tag's length is written
+// in place instead, behind the save journal (tag/save_in_place.h). A tag data file is rewritten
+// like an MP3 track: the new tag in front, the ID3v1 block behind it copied unchanged.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -13,11 +14,13 @@
 #include "support/file.h"
 #include "support/file_dates.h"
 #include "support/log.h"
+#include "support/save_journal.h"
 #include "support/strings.h"
 #include "support/temp_file.h"
 #include "tag/aiff_write.h"
 #include "tag/field_ids.h"
 #include "tag/id3_tag.h"
+#include "tag/save_in_place.h"
 #include "tag/save_v2_steps.h"
 
 namespace tagwr {
@@ -84,6 +87,16 @@ int ID3Tag::saveV2(const V2SaveOptions& options) {
   // would allow the rename.
   if (!toOutput && !mayRewrite(target)) return failedSave(kSaveOutputNotOpened);
 
+  if (!toOutput && !trash && options.inPlace) {
+    const InPlaceSave inPlace = saveV2InPlace(*this, target, version, trim, replaceMode,
+                                              keepDates && dates.captured() ? &dates : nullptr);
+    if (inPlace == InPlaceSave::kFailed) return failedSave(kSaveTagNotWritten);
+    if (inPlace == InPlaceSave::kWritten) {
+      readonly = false;
+      return verifySaved(version);
+    }
+  }
+
   File source;
   if (!source.openRegular(trackPath, O_RDONLY)) {
     logMessage(kLogError, "Failed to open the source for read only (error: %s)",
@@ -142,20 +155,24 @@ int ID3Tag::saveV2(const V2SaveOptions& options) {
   const std::string newPath = path.get();
   if (keepDates && dates.captured()) applyFileDates(dates, newPath);
 
-  if (result == kSaved) {
-    ID3Tag saved;
-    const bool opened = saved.open(newPath.c_str(), kQuickScan, nullptr, false);
-    // A tag data file never counts as opened; its tag is still there to check.
-    if (opened || (istdf && saved.v2loaded)) {
-      const int difference = compareV2(saved, version);
-      if (difference != 0) {
-        logMessage(kLogError, "Failed to verify the saved V2 tag data in '%s' (%d:%s)",
-                   newPath.c_str(), difference, fieldNameForCode(difference));
-        result = kSaveNotVerified;
-      }
+  if (result == kSaved) result = verifySaved(version);
+  return result;
+}
+
+int ID3Tag::verifySaved(int version) const {
+  const std::string savedPath = path.get();
+  ID3Tag saved;
+  const bool opened = saved.open(savedPath.c_str(), kQuickScan, nullptr, false);
+  // A tag data file never counts as opened; its tag is still there to check.
+  if (opened || (istdf && saved.v2loaded)) {
+    const int difference = compareV2(saved, version);
+    if (difference != 0) {
+      logMessage(kLogError, "Failed to verify the saved V2 tag data in '%s' (%d:%s)",
+                 savedPath.c_str(), difference, fieldNameForCode(difference));
+      return kSaveNotVerified;
     }
   }
-  return result;
+  return kSaved;
 }
 
 int ID3Tag::removeV2(const V2RemoveOptions& options) {

@@ -31,6 +31,9 @@ struct V2SaveOptions {
   // Null, or the track path ignoring case: the track itself. Any other path
   // receives the saved track and becomes the track's path.
   const char* outPath = nullptr;
+  // A tag that keeps its length is written over the old one, behind the
+  // save journal, instead of rewriting the file (same bytes either way).
+  bool inPlace = true;
 };
 
 // ID3Tag::removeV2: rewrites the track without its ID3v2 tag.

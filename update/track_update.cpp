@@ -10,6 +10,7 @@
 #include "mpeg/track_info.h"
 #include "support/file_info.h"
 #include "support/log.h"
+#include "support/save_journal.h"
 #include "support/strings.h"
 #include "support/track_lock.h"
 #include "tag/field_ids.h"
@@ -90,6 +91,8 @@ class Update {
     // Taken after the questions, so that a dialog never holds it.
     std::optional<TrackLock> lock;
     if (options_.lockTrack && track_.path != nullptr) lock.emplace(track_.path.get());
+    // A save of this track that a crash interrupted is finished first.
+    if (changed) recoverInterruptedWrites();
     if (!changed) {
       results_.add(UpdateStep::kNothingToSave, StepKind::kNote, 0,
                    formatted("No changes are required for track '%s'", trackPath(track_)));

@@ -47,7 +47,7 @@ class SpecialFiles : public PipelineTest {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
-      if (name != "tagwr.log") found.push_back(name);
+      if (name != "tagwr.log" && name != "save-journal") found.push_back(name);
     }
     return found;
   }

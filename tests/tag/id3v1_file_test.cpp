@@ -236,7 +236,7 @@ TEST_F(V1FileTest, SaveReportsABlockThatDidNotArriveAsWritten) {
       << log.all();
 }
 
-TEST_F(V1FileTest, FailedWritePutsBackWhatWasThere) {
+TEST_F(V1FileTest, FailedPlainWritePutsBackWhatWasThere) {
   struct Case {
     const char* name;
     std::string before;
@@ -257,22 +257,26 @@ TEST_F(V1FileTest, FailedWritePutsBackWhatWasThere) {
        audio(),
        {FsCall::kPwrite, 1, ENOSPC, true},
        "Failed to save the version 1 tag data (pos 64)"},
-      // fstat 1 is the check that the track is a regular file.
       {"size unknown",
        withBlock,
-       {FsCall::kFstat, 2, EIO},
+       {FsCall::kFstat, 1, EIO},
        "Failed to save the version 1 tag data (pos 0)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prepare(c.before);
     setV1("New", "", 2, 2);
+    // saveV1 writes over a block behind the save journal (see
+    // save_in_place_test.cpp); writeV1 is the plain write it falls back on.
+    File file;
+    ASSERT_TRUE(file.open(path_, O_RDWR));
     FaultFileSystem faults;
     ScopedFileSystem scope(faults);
     faults.arm(c.fault);
     LogCapture log;
-    EXPECT_EQ(track_.saveV1({}), kV1WriteFailed);
+    EXPECT_EQ(track_.writeV1(file, false), kV1WriteFailed);
     EXPECT_TRUE(log.has(c.line)) << log.all();
+    file.close();
     EXPECT_EQ(readBytes(path_), c.before);
   }
 }

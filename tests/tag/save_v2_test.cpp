@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/save_journal.h"
 #include "support/unicode_text.h"
 #include "tag/id3_tag.h"
 #include "tests/tag/save_v2_fixture.h"
@@ -330,7 +331,8 @@ TEST_F(SaveV2, EachFailingStepLeavesTheOriginalUntouched) {
   };
   expectEachStepFailsCleanly(cases, kSaveError, [](ID3Tag& track) {
     setNarrow(track.tagdata.title, "Never saved");
-    return track.saveV2({.version = 3});
+    // The rewrite; the in-place save has its own (save_in_place_test.cpp).
+    return track.saveV2({.version = 3, .inPlace = false});
   });
 }
 
@@ -415,6 +417,8 @@ TEST_F(SaveV2, AKilledSaveLeavesTheOldOrTheNewFile) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    // What the next start of either program does first.
+    recoverInterruptedWrites();
     const std::string now = testing::readBytes(track_);
     EXPECT_TRUE(now == original_ || now == versions[0] || now == versions[1])
         << "round " << round << ": " << now.size() << " bytes";
@@ -432,7 +436,7 @@ TEST_F(SaveV2, ARealReadOnlyFolderOrFileFailsCleanly) {
   {
     testing::ReadOnlyPath readOnly(folder_.path());
     if (!readOnly.effective()) GTEST_SKIP() << "cannot make a folder read-only here";
-    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2({.version = 3}));
+    EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.saveV2({.version = 3, .inPlace = false}));
   }
   expectUntouched();
   {
@@ -442,6 +446,12 @@ TEST_F(SaveV2, ARealReadOnlyFolderOrFileFailsCleanly) {
     EXPECT_EQ(ID3Tag::kSaveOutputNotOpened, track.removeV2({}));
   }
   EXPECT_TRUE(testing::sameBytes(original_, testing::readBytes(track_)));
+  {
+    // A tag that keeps its length is written in place: the folder is not
+    // written at all.
+    testing::ReadOnlyPath readOnly(folder_.path());
+    EXPECT_EQ(ID3Tag::kSaved, track.saveV2({.version = 3}));
+  }
 }
 
 TEST_F(SaveV2, RemovesTheTagAndKeepsEveryByteBehindIt) {

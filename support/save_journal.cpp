@@ -1,0 +1,671 @@
+// The journal file: a 16-byte head ("TWJ1", a format number, the count of
+// records not yet finished) followed by records, each a fixed part and then
+// the path, the old bytes and the new bytes. The fixed part is kept in the
+// machine's own byte order: the journal never leaves the machine. A record
+// carries a checksum over everything except its state and its change time
+// after the write (the two fields rewritten in place), so a record torn by a
+// crash while it was being appended is recognised and ignored; the track was
+// not touched then, since its write only starts once the record is durable.
+//
+// The journal's flock is held from the append of a record to its marking,
+// so recovery in another process never meets a record whose write is still
+// under way, and pruning never moves a record that is being written.
+#include "support/save_journal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "support/file.h"
+#include "support/file_system.h"
+#include "support/log.h"
+#include "support/path.h"
+#include "support/strings.h"
+#include "support/track_lock.h"
+
+namespace tagwr {
+namespace {
+
+constexpr char kHeadMagic[4] = {'T', 'W', 'J', '1'};
+constexpr char kRecordMagic[4] = {'T', 'W', 'R', 'C'};
+constexpr std::uint32_t kFormat = 1;
+constexpr std::size_t kHeadSize = 16;
+constexpr std::size_t kPendingAt = 8;
+
+struct DiskRecord {
+  char magic[4];
+  std::uint8_t state;
+  std::uint8_t kind;
+  std::uint8_t region;
+  std::uint8_t reserved;
+  std::uint32_t pathLength;
+  std::uint32_t length;
+  std::uint64_t id;
+  std::int64_t time;
+  std::uint64_t device;
+  std::uint64_t inode;
+  std::uint64_t size;
+  std::int64_t beforeSeconds;
+  std::int64_t beforeNanoseconds;
+  std::int64_t afterSeconds;
+  std::int64_t afterNanoseconds;
+  std::uint64_t offset;
+  std::uint64_t oldSum;
+  std::uint64_t newSum;
+  std::uint64_t recordSum;
+};
+static_assert(sizeof(DiskRecord) == 120);
+
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  char buffer[4096];
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  return buffer;
+}
+
+struct Head {
+  std::uint64_t pending = 0;
+};
+
+std::uint64_t fnv1a(const std::uint8_t* data, std::size_t size,
+                    std::uint64_t hash = 1469598103934665603ull) {
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= data[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::uint64_t checksum(const std::vector<std::uint8_t>& bytes) {
+  return fnv1a(bytes.data(), bytes.size());
+}
+
+// The checksum of a whole record, its mutable fields left out.
+std::uint64_t recordChecksum(DiskRecord fixed, const std::uint8_t* payload, std::size_t size) {
+  fixed.state = 0;
+  fixed.afterSeconds = 0;
+  fixed.afterNanoseconds = 0;
+  fixed.recordSum = 0;
+  const std::uint64_t hash = fnv1a(reinterpret_cast<const std::uint8_t*>(&fixed), sizeof fixed);
+  return fnv1a(payload, size, hash);
+}
+
+std::vector<std::uint8_t> encode(const JournalRecord& record) {
+  DiskRecord fixed{};
+  std::memcpy(fixed.magic, kRecordMagic, 4);
+  fixed.state = static_cast<std::uint8_t>(record.state);
+  fixed.kind = static_cast<std::uint8_t>(record.kind);
+  fixed.region = static_cast<std::uint8_t>(record.region);
+  fixed.pathLength = static_cast<std::uint32_t>(record.path.size());
+  fixed.length = static_cast<std::uint32_t>(record.oldBytes.size());
+  fixed.id = record.id;
+  fixed.time = record.time;
+  fixed.device = record.device;
+  fixed.inode = record.inode;
+  fixed.size = record.size;
+  fixed.beforeSeconds = record.changedBefore.tv_sec;
+  fixed.beforeNanoseconds = record.changedBefore.tv_nsec;
+  fixed.afterSeconds = record.changedAfter.tv_sec;
+  fixed.afterNanoseconds = record.changedAfter.tv_nsec;
+  fixed.offset = record.offset;
+  fixed.oldSum = checksum(record.oldBytes);
+  fixed.newSum = checksum(record.newBytes);
+  std::vector<std::uint8_t> bytes(sizeof fixed);
+  bytes.insert(bytes.end(), record.path.begin(), record.path.end());
+  bytes.insert(bytes.end(), record.oldBytes.begin(), record.oldBytes.end());
+  bytes.insert(bytes.end(), record.newBytes.begin(), record.newBytes.end());
+  fixed.recordSum = recordChecksum(fixed, bytes.data() + sizeof fixed, bytes.size() - sizeof fixed);
+  std::memcpy(bytes.data(), &fixed, sizeof fixed);
+  return bytes;
+}
+
+// A record found in the journal's bytes, and where it starts.
+struct Found {
+  JournalRecord record;
+  std::uint64_t at = 0;
+  std::uint64_t length = 0;
+};
+
+// The next place at or after `at` where a record's magic starts.
+std::size_t nextMagic(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  while (at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, kRecordMagic, 4) != 0) ++at;
+  return at;
+}
+
+// Decodes the records of `bytes` (the whole journal). A record torn by a
+// crash during its append (or by a failed append) is skipped: the search
+// goes on at the next magic, and the checksum tells a real record from
+// bytes that happen to look like one.
+std::vector<Found> decode(const std::vector<std::uint8_t>& bytes) {
+  std::vector<Found> found;
+  std::size_t at = kHeadSize;
+  while (at + sizeof(DiskRecord) <= bytes.size()) {
+    DiskRecord fixed;
+    std::memcpy(&fixed, bytes.data() + at, sizeof fixed);
+    const std::uint64_t payload =
+        static_cast<std::uint64_t>(fixed.pathLength) + 2 * static_cast<std::uint64_t>(fixed.length);
+    const std::uint8_t* data = bytes.data() + at + sizeof fixed;
+    if (std::memcmp(fixed.magic, kRecordMagic, 4) != 0 ||
+        payload > bytes.size() - at - sizeof fixed ||
+        recordChecksum(fixed, data, payload) != fixed.recordSum) {
+      at = nextMagic(bytes, at + 1);
+      continue;
+    }
+    Found entry;
+    JournalRecord& record = entry.record;
+    record.id = fixed.id;
+    record.state = static_cast<JournalState>(fixed.state);
+    record.kind = static_cast<JournalKind>(fixed.kind);
+    record.region = static_cast<JournalRegion>(fixed.region);
+    record.time = fixed.time;
+    record.path.assign(reinterpret_cast<const char*>(data), fixed.pathLength);
+    record.device = fixed.device;
+    record.inode = fixed.inode;
+    record.size = fixed.size;
+    record.changedBefore = {static_cast<time_t>(fixed.beforeSeconds),
+                            static_cast<long>(fixed.beforeNanoseconds)};
+    record.changedAfter = {static_cast<time_t>(fixed.afterSeconds),
+                           static_cast<long>(fixed.afterNanoseconds)};
+    record.offset = fixed.offset;
+    data += fixed.pathLength;
+    record.oldBytes.assign(data, data + fixed.length);
+    record.newBytes.assign(data + fixed.length, data + 2 * fixed.length);
+    entry.at = at;
+    entry.length = sizeof fixed + payload;
+    found.push_back(std::move(entry));
+    at += static_cast<std::size_t>(entry.length);
+  }
+  return found;
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool syncFolderOf(const std::string& path) {
+  File folder;
+  if (!folder.open(pathDirectory(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) return false;
+  return folder.sync();
+}
+
+// The journal file, open and exclusively locked for the object's lifetime.
+class LockedJournal {
+ public:
+  LockedJournal() : path_(journalPath()) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      struct stat before {};
+      const bool existed = fileSystem().stat(path_.c_str(), &before, true) == 0;
+      if (!file_.open(path_, O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        error_ = file_.error();
+        return;
+      }
+      while (::flock(file_.fd(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+          error_ = errno;
+          file_.close();
+          return;
+        }
+      }
+      // Pruning replaces the file by a new one; a lock on the old one
+      // guards nothing.
+      struct stat locked {};
+      struct stat now {};
+      if (fileSystem().fstat(file_.fd(), &locked) != 0) {
+        error_ = errno;
+        file_.close();
+        return;
+      }
+      if (fileSystem().stat(path_.c_str(), &now, true) != 0 || now.st_ino != locked.st_ino ||
+          now.st_dev != locked.st_dev) {
+        file_.close();
+        continue;
+      }
+      created_ = !existed;
+      size_ = static_cast<std::uint64_t>(locked.st_size);
+      ok_ = size_ >= kHeadSize ? readHead() : writeHead();
+      if (!ok_ && error_ == 0) error_ = EIO;
+      return;
+    }
+    error_ = EAGAIN;
+  }
+
+  bool ok() const { return ok_; }
+  // Sets the count of unfinished records after a recovery looked at all.
+  void setPending(std::uint64_t count) {
+    if (head_.pending == count) return;
+    head_.pending = count;
+    storePending();
+  }
+  int error() const { return error_; }
+  std::uint64_t pending() const { return head_.pending; }
+
+  // Appends `bytes` and counts one more pending record; durable on return.
+  // The count goes first: a count without its record only costs the next
+  // recovery a look, a record without its count would be overlooked.
+  bool appendPending(const std::vector<std::uint8_t>& bytes, std::uint64_t* at) {
+    *at = size_;
+    ++head_.pending;
+    if (!storePending()) return fail();
+    const bool written = file_.writeAllAt(bytes.data(), bytes.size(), size_);
+    size_ += bytes.size();
+    if (!written || !file_.sync()) return fail();
+    // A new journal's name must survive a crash as well as its bytes.
+    if (created_) {
+      if (!syncFolderOf(path_)) return fail();
+      created_ = false;
+    }
+    return true;
+  }
+
+  std::vector<Found> readAll() {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size_));
+    if (file_.readAt(bytes.data(), bytes.size(), 0) != bytes.size()) return {};
+    return decode(bytes);
+  }
+
+  // Rewrites the state (and the change time after the write) of the record
+  // at `at`, which must carry `id`; searches for it when it moved.
+  bool finish(std::uint64_t at, std::uint64_t id, JournalState state, const timespec& after,
+              bool wasPending) {
+    DiskRecord fixed;
+    if (file_.readAt(&fixed, sizeof fixed, at) != sizeof fixed ||
+        std::memcmp(fixed.magic, kRecordMagic, 4) != 0 || fixed.id != id) {
+      bool seen = false;
+      for (const Found& entry : readAll()) {
+        if (entry.record.id == id) {
+          at = entry.at;
+          seen = true;
+          break;
+        }
+      }
+      if (!seen) return false;
+      if (file_.readAt(&fixed, sizeof fixed, at) != sizeof fixed) return fail();
+    }
+    fixed.state = static_cast<std::uint8_t>(state);
+    fixed.afterSeconds = after.tv_sec;
+    fixed.afterNanoseconds = after.tv_nsec;
+    if (!file_.writeAllAt(&fixed, sizeof fixed, at)) return fail();
+    if (wasPending && head_.pending > 0) {
+      --head_.pending;
+      return storePending();
+    }
+    return true;
+  }
+
+  // Keeps every unfinished record and the newest finished ones within half
+  // the limit, through a new file renamed over the journal.
+  void pruneWhenFull() {
+    if (size_ <= kJournalLimit) return;
+    std::vector<Found> all = readAll();
+    std::vector<bool> keep(all.size(), false);
+    std::uint64_t total = kHeadSize;
+    for (std::size_t i = all.size(); i-- > 0;) {
+      const bool unfinished = all[i].record.state == JournalState::kPending;
+      if (unfinished || total + all[i].length <= kJournalLimit / 2) {
+        keep[i] = true;
+        total += all[i].length;
+      }
+    }
+    const std::string newPath = path_ + ".new";
+    File out;
+    if (!out.open(newPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) return;
+    std::uint8_t head[kHeadSize] = {};
+    std::memcpy(head, kHeadMagic, 4);
+    std::memcpy(head + 4, &kFormat, 4);
+    std::memcpy(head + kPendingAt, &head_.pending, 8);
+    bool ok = out.writeAll(head, sizeof head);
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; ok && i < all.size(); ++i) {
+      if (!keep[i]) continue;
+      bytes.resize(static_cast<std::size_t>(all[i].length));
+      ok = file_.readAt(bytes.data(), bytes.size(), all[i].at) == bytes.size() &&
+           out.writeAll(bytes.data(), bytes.size());
+    }
+    if (ok && out.sync() && out.close() &&
+        fileSystem().rename(newPath.c_str(), path_.c_str()) == 0) {
+      syncFolderOf(path_);
+      return;
+    }
+    fileSystem().unlink(newPath.c_str());
+  }
+
+ private:
+  bool fail() {
+    if (error_ == 0) error_ = file_.error() != 0 ? file_.error() : EIO;
+    return false;
+  }
+
+  bool readHead() {
+    std::uint8_t head[kHeadSize];
+    if (file_.readAt(head, sizeof head, 0) != sizeof head) return fail();
+    if (std::memcmp(head, kHeadMagic, 4) != 0) {
+      error_ = EINVAL;
+      logMessage(kLogError, "The save journal '%s' is not a journal", path_.c_str());
+      return false;
+    }
+    std::memcpy(&head_.pending, head + kPendingAt, 8);
+    return true;
+  }
+
+  bool writeHead() {
+    // An empty or torn head: nothing was recorded, so start afresh.
+    std::uint8_t head[kHeadSize] = {};
+    std::memcpy(head, kHeadMagic, 4);
+    std::memcpy(head + 4, &kFormat, 4);
+    if (!file_.truncate(0) || !file_.writeAllAt(head, sizeof head, 0)) return fail();
+    size_ = kHeadSize;
+    created_ = true;
+    return true;
+  }
+
+  bool storePending() {
+    return file_.writeAllAt(&head_.pending, sizeof head_.pending, kPendingAt) || fail();
+  }
+
+  std::string path_;
+  File file_;
+  Head head_;
+  std::uint64_t size_ = 0;
+  bool created_ = false;
+  bool ok_ = false;
+  int error_ = 0;
+};
+
+std::uint64_t newRecordId() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  static std::atomic<std::uint64_t> counter{0};
+  return (static_cast<std::uint64_t>(now.tv_sec) * 1000000000ull +
+          static_cast<std::uint64_t>(now.tv_nsec)) ^
+         (static_cast<std::uint64_t>(getpid()) << 40) ^ ++counter;
+}
+
+bool readRegion(File& file, std::uint64_t offset, std::vector<std::uint8_t>* bytes) {
+  return file.readAt(bytes->data(), bytes->size(), offset) == bytes->size();
+}
+
+// Rolls back or completes one unfinished record, or leaves it alone. The
+// journal is locked. False when the record was left as it is, for another
+// attempt later.
+bool recoverRecord(LockedJournal& journal, const Found& entry, std::vector<RecoveryNote>* notes) {
+  const JournalRecord& record = entry.record;
+  const timespec never{};
+  auto abandon = [&](const std::string& why) {
+    const std::string message = formatted("The interrupted save of '%s' was not undone: %s",
+                                          record.path.c_str(), why.c_str());
+    logMessage(kLogWarning, "%s", message.c_str());
+    notes->push_back({record.path, message});
+    journal.finish(entry.at, record.id, JournalState::kAbandoned, never, true);
+    return true;
+  };
+
+  File track;
+  if (!track.openRegular(record.path, O_RDWR | O_CLOEXEC)) {
+    if (track.error() == ENOENT) return abandon("the file is gone");
+    notes->push_back(
+        {record.path, formatted("The interrupted save of '%s' could not be checked (error: %s)",
+                                record.path.c_str(), systemErrorText(track.error()).c_str())});
+    return false;
+  }
+  struct stat status {};
+  if (fileSystem().fstat(track.fd(), &status) != 0) return false;
+  if (static_cast<std::uint64_t>(status.st_dev) != record.device ||
+      static_cast<std::uint64_t>(status.st_ino) != record.inode ||
+      static_cast<std::uint64_t>(status.st_size) != record.size) {
+    return abandon("the file has been replaced or changed since");
+  }
+  // A file some process is saving right now is left to that process.
+  if (!trackLockHeld(status.st_dev, status.st_ino) && ::flock(track.fd(), LOCK_EX | LOCK_NB) != 0 &&
+      errno == EWOULDBLOCK) {
+    return false;
+  }
+  // Not changed since the record was written: the write never started.
+  if (sameTime(status.st_ctim, record.changedBefore)) {
+    return journal.finish(entry.at, record.id, JournalState::kRolledBack, never, true);
+  }
+  std::vector<std::uint8_t> now(record.oldBytes.size());
+  if (!readRegion(track, record.offset, &now)) return false;
+  if (now == record.newBytes) {
+    if (!track.sync()) return false;
+    fileSystem().fstat(track.fd(), &status);
+    logMessage(kLogStatus, "Completed the interrupted save of '%s'", record.path.c_str());
+    return journal.finish(entry.at, record.id, JournalState::kComplete, status.st_ctim, true);
+  }
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (now[i] != record.oldBytes[i] && now[i] != record.newBytes[i]) {
+      return abandon("its tag has been changed since");
+    }
+  }
+  if (now != record.oldBytes) {
+    if (!track.writeAllAt(record.oldBytes.data(), record.oldBytes.size(), record.offset) ||
+        !track.sync()) {
+      notes->push_back(
+          {record.path, formatted("The interrupted save of '%s' could not be "
+                                  "rolled back (error: %s)",
+                                  record.path.c_str(), systemErrorText(track.error()).c_str())});
+      return false;
+    }
+    logMessage(kLogStatus, "Rolled back the interrupted save of '%s'", record.path.c_str());
+  }
+  return journal.finish(entry.at, record.id, JournalState::kRolledBack, never, true);
+}
+
+void recoverLocked(LockedJournal& journal, std::vector<RecoveryNote>* notes) {
+  if (journal.pending() == 0) return;
+  std::uint64_t left = 0;
+  for (const Found& entry : journal.readAll()) {
+    if (entry.record.state == JournalState::kPending && !recoverRecord(journal, entry, notes)) {
+      ++left;
+    }
+  }
+  journal.setPending(left);
+}
+
+}  // namespace
+
+std::string journalPath() {
+  const char* override = std::getenv("TAGWR_JOURNAL");
+  if (override != nullptr && override[0] != '\0') return override;
+  // The log's folder: created on first use, private to the user.
+  return pathDirectory(defaultLogPath()) + "/save-journal";
+}
+
+InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWrite& write,
+                           int* error) {
+  int ignored = 0;
+  int& failure = error != nullptr ? *error : ignored;
+  failure = 0;
+  struct stat status {};
+  if (fileSystem().fstat(track.fd(), &status) != 0) {
+    failure = errno;
+    return InPlaceResult::kJournalUnavailable;
+  }
+  const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+  if (write.offset > size || write.newBytes.size() > size - write.offset) {
+    failure = EINVAL;
+    return InPlaceResult::kJournalUnavailable;
+  }
+  JournalRecord record;
+  record.oldBytes.resize(write.newBytes.size());
+  if (!readRegion(track, write.offset, &record.oldBytes)) {
+    failure = track.error() != 0 ? track.error() : EIO;
+    return InPlaceResult::kJournalUnavailable;
+  }
+  if (record.oldBytes == write.newBytes) return InPlaceResult::kWritten;
+
+  // One writer per track, also for a caller that holds no lock of its own.
+  std::optional<TrackLock> ownLock;
+  if (!trackLockHeld(status.st_dev, status.st_ino)) ownLock.emplace(path);
+
+  LockedJournal journal;
+  if (!journal.ok()) {
+    failure = journal.error();
+    return InPlaceResult::kJournalUnavailable;
+  }
+  std::vector<RecoveryNote> notes;
+  recoverLocked(journal, &notes);
+
+  char resolved[PATH_MAX];
+  record.id = newRecordId();
+  record.kind = write.kind;
+  record.region = write.region;
+  record.time = static_cast<std::int64_t>(std::time(nullptr));
+  record.path = ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+  record.device = status.st_dev;
+  record.inode = status.st_ino;
+  record.size = size;
+  record.changedBefore = status.st_ctim;
+  record.offset = write.offset;
+  record.newBytes = write.newBytes;
+  std::uint64_t at = 0;
+  if (!journal.appendPending(encode(record), &at)) {
+    failure = journal.error();
+    // The track was not touched; a record that did arrive says so.
+    journal.finish(at, record.id, JournalState::kRolledBack, timespec{}, true);
+    return InPlaceResult::kJournalUnavailable;
+  }
+
+  if (!track.writeAllAt(write.newBytes.data(), write.newBytes.size(), write.offset) ||
+      !track.sync()) {
+    failure = track.error() != 0 ? track.error() : EIO;
+    // Put the old bytes back now; when even that fails, the record stays
+    // for the next recovery.
+    if (track.writeAllAt(record.oldBytes.data(), record.oldBytes.size(), write.offset) &&
+        track.sync()) {
+      journal.finish(at, record.id, JournalState::kRolledBack, timespec{}, true);
+    }
+    return InPlaceResult::kFailed;
+  }
+  if (write.restoreDates != nullptr && write.restoreDates->captured()) {
+    applyFileDates(*write.restoreDates, path);
+  }
+  timespec after{};
+  if (fileSystem().fstat(track.fd(), &status) == 0) after = status.st_ctim;
+  journal.finish(at, record.id, JournalState::kComplete, after, true);
+  journal.pruneWhenFull();
+  return InPlaceResult::kWritten;
+}
+
+std::vector<RecoveryNote> recoverInterruptedWrites() {
+  std::vector<RecoveryNote> notes;
+  LockedJournal journal;
+  if (journal.ok()) recoverLocked(journal, &notes);
+  return notes;
+}
+
+std::vector<JournalRecord> journalHistory(const std::string& path) {
+  struct stat status {};
+  if (fileSystem().stat(path.c_str(), &status, true) != 0) return {};
+  LockedJournal journal;
+  if (!journal.ok()) return {};
+  std::vector<JournalRecord> records;
+  for (Found& entry : journal.readAll()) {
+    if (entry.record.device == static_cast<std::uint64_t>(status.st_dev) &&
+        entry.record.inode == static_cast<std::uint64_t>(status.st_ino)) {
+      records.push_back(std::move(entry.record));
+    }
+  }
+  return records;
+}
+
+UndoOutcome undoLastWrite(const std::string& path) {
+  UndoOutcome outcome;
+  TrackLock lock(path);
+  File track;
+  if (!track.openRegular(path, O_RDWR | O_CLOEXEC)) {
+    outcome.message = formatted("Failed to open the file '%s' for writing (error: %s)",
+                                path.c_str(), systemErrorText(track.error()).c_str());
+    return outcome;
+  }
+  struct stat status {};
+  if (fileSystem().fstat(track.fd(), &status) != 0) {
+    outcome.message = formatted("Failed to examine the file '%s'", path.c_str());
+    return outcome;
+  }
+  Found target;
+  const JournalRecord* last = nullptr;
+  std::vector<Found> all;
+  {
+    LockedJournal journal;
+    if (!journal.ok()) {
+      outcome.message = formatted("Failed to open the save journal (error: %s)",
+                                  systemErrorText(journal.error()).c_str());
+      return outcome;
+    }
+    std::vector<RecoveryNote> notes;
+    recoverLocked(journal, &notes);
+    all = journal.readAll();
+  }
+  bool haveTarget = false;
+  for (const Found& entry : all) {
+    const JournalRecord& record = entry.record;
+    if (record.device != static_cast<std::uint64_t>(status.st_dev) ||
+        record.inode != static_cast<std::uint64_t>(status.st_ino)) {
+      continue;
+    }
+    const bool finished =
+        record.state == JournalState::kComplete || record.state == JournalState::kUndone;
+    if (!finished) continue;
+    last = &entry.record;
+    if (record.kind == JournalKind::kSave && record.state == JournalState::kComplete) {
+      target = entry;
+      haveTarget = true;
+    }
+  }
+  if (!haveTarget) {
+    outcome.result = UndoResult::kNothingToUndo;
+    outcome.message = formatted("No save of '%s' to undo", path.c_str());
+    return outcome;
+  }
+  std::vector<std::uint8_t> now(target.record.newBytes.size());
+  const bool unchanged = static_cast<std::uint64_t>(status.st_size) == target.record.size &&
+                         sameTime(status.st_ctim, last->changedAfter) &&
+                         readRegion(track, target.record.offset, &now) &&
+                         now == target.record.newBytes;
+  if (!unchanged) {
+    outcome.result = UndoResult::kFileChanged;
+    outcome.message =
+        formatted("The file '%s' has been changed since its last save; its tags were not restored",
+                  path.c_str());
+    return outcome;
+  }
+  InPlaceWrite write;
+  write.offset = target.record.offset;
+  write.newBytes = target.record.oldBytes;
+  write.region = target.record.region;
+  write.kind = JournalKind::kUndo;
+  int error = 0;
+  if (writeInPlace(track, path, write, &error) != InPlaceResult::kWritten) {
+    outcome.message = formatted("Failed to restore the tags of '%s' (error: %s)", path.c_str(),
+                                systemErrorText(error).c_str());
+    return outcome;
+  }
+  {
+    LockedJournal journal;
+    if (journal.ok()) {
+      journal.finish(target.at, target.record.id, JournalState::kUndone, target.record.changedAfter,
+                     false);
+    }
+  }
+  outcome.result = UndoResult::kUndone;
+  outcome.undone = target.record;
+  outcome.message = formatted("Restored the tags of '%s' from before its save", path.c_str());
+  return outcome;
+}
+
+}  // namespace tagwr
