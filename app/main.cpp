@@ -25,6 +25,7 @@
 #include "app/editor/editor_window.h"
 #include "app/preferences_controller.h"
 #include "app/preferences_window.h"
+#include "support/save_journal.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ int takeEditorScreenshot(const QString& track, const QString& output) {
 }
 
 int takeScreenshot(const QString& name, const QString& output) {
+  // An in-place save that a crash interrupted is rolled back or completed
+  // before any track is opened.
+  tagwr::recoverInterruptedWrites();
+
   using tagwr::app::PreferencesController;
   using tagwr::app::PreferencesWindow;
   const QString editor = QStringLiteral("editor:");
@@ -101,6 +106,10 @@ int main(int argc, char** argv) {
     }
     return takeScreenshot(arguments[1], arguments[2]);
   }
+
+  // An in-place save that a crash interrupted is rolled back or completed
+  // before any track is opened.
+  tagwr::recoverInterruptedWrites();
 
   using tagwr::app::PreferencesController;
   using tagwr::app::PreferencesWindow;
