@@ -81,8 +81,7 @@ void OptionScanner::refuseValue(std::size_t ahead) {
   }
 }
 
-bool OptionScanner::takeText(OptionalText& slot) {
-  const std::string* value = peekText();
+bool OptionScanner::takeValue(const std::string* value, OptionalText& slot) {
   if (value == nullptr) {
     refuseValue();
     return false;
@@ -91,6 +90,8 @@ bool OptionScanner::takeText(OptionalText& slot) {
   consume();
   return true;
 }
+
+bool OptionScanner::takeText(OptionalText& slot) { return takeValue(peekText(), slot); }
 
 bool OptionScanner::takeNumber(int& slot, MissingNumber whenMissing) {
   const std::string* value = peekText();
@@ -108,16 +109,7 @@ bool OptionScanner::takeNumber(int& slot, MissingNumber whenMissing) {
   return true;
 }
 
-bool OptionScanner::takeFile(OptionalText& slot) {
-  const std::string* value = peek();
-  if (value == nullptr) {
-    refuseValue();
-    return false;
-  }
-  slot = *value;
-  consume();
-  return true;
-}
+bool OptionScanner::takeFile(OptionalText& slot) { return takeValue(peek(), slot); }
 
 bool OptionScanner::acceptWord(std::string_view word) {
   const std::string* value = peek();

@@ -65,6 +65,9 @@ class OptionScanner {
   void readTextFileInto(OptionalText& slot, const std::string& path, TextFileKind kind);
 
  private:
+  // Stores `value` (what takeText or takeFile found) and consumes it; a null
+  // value is refused.
+  bool takeValue(const std::string* value, OptionalText& slot);
   void scanArgument(const std::string& argument);
   void scanDelete(std::string_view name);
   bool scanOption(std::string_view name);
