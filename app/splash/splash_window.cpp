@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/splash/recent_documents.h"
@@ -113,9 +114,12 @@ void SplashWindow::buildLayout(const QStringList& recentPaths) {
   list->setObjectName(QStringLiteral("recentFilesList"));
   list->setAlternatingRowColors(true);
   list->setUniformItemSizes(true);
+  list->setSpacing(1);
+  list->setIconSize(QSize(16, 16));
+  const QIcon trackIcon = style()->standardIcon(QStyle::SP_FileIcon);
   for (const QString& path : recentPaths.mid(0, kShownRecentDocuments)) {
     const QFileInfo info(path);
-    auto* item = new QListWidgetItem(info.fileName(), list);
+    auto* item = new QListWidgetItem(trackIcon, info.fileName(), list);
     item->setData(Qt::UserRole, path);
     item->setToolTip(QDir::toNativeSeparators(path));
     item->setData(Qt::AccessibleDescriptionRole, QDir::toNativeSeparators(info.path()));
