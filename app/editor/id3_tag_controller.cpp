@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -82,9 +83,11 @@ bool ID3TagController::loadTag(ID3Tag& track, const QString& path, const LoadOpt
   showProgress(QStringLiteral("Opening: %1").arg(path));
   track.allowunicode = preferences().allowUnicode();
   track.tagtype = preferences().getReplaceTypeSet();
-  // Both modes walk the whole stream; the information is only shown when
-  // asked for, so a quick scan would gain nothing here.
-  const bool opened = track.open(nativePath(path).c_str(), kFullScanMode, nullptr, true);
+  // "VBR mode" picks the quick scan (no bit-rate change looked for after
+  // the first frames); otherwise the whole stream is walked, whether or not
+  // the track information is wanted, as the engine has no cheaper full mode.
+  const bool opened =
+      track.open(nativePath(path).c_str(), preferences().trackScanMode(), nullptr, true);
   const bool loaded = opened && (track.ismp3 || track.isaiff);
   hideProgress();
   if (!loaded && options.showError) {
@@ -246,6 +249,48 @@ bool ID3TagController::windowShouldClose() {
       return false;
   }
   return false;
+}
+
+bool ID3TagController::loadFileInPlace(const QString& typed) {
+  if (currentTrack() == nullptr || typed.isEmpty()) return false;
+  QString path = typed;
+  if (QFileInfo(path).isRelative())
+    path = QDir::cleanPath(QFileInfo(fileName()).absoluteDir().filePath(path));
+  if (path == fileName()) return true;
+  try {
+    stopPlayback();
+    if (!askBeforeLeaving()) {
+      emit fieldsChanged();  // the field shows the current track's name again
+      return false;
+    }
+    const auto held = std::find(paths_.begin(), paths_.end(), path);
+    if (held != paths_.end()) {
+      setTagFromPosition(static_cast<int>(held - paths_.begin()));
+      return true;
+    }
+    auto track = std::make_unique<ID3Tag>();
+    track->ignoreaiffcorruption = preferences().isIgnoreAIFFCorruptionSet();
+    if (!loadTag(*track, path, LoadOptions{})) {
+      emit fieldsChanged();
+      return false;
+    }
+    tracks_[tagPos()] = std::move(track);
+    paths_[tagPos()] = path;
+    setTagFromPosition(tagPos());
+    return true;
+  } catch (const std::exception& failure) {
+    logOperationFailure("ID3TagController", "lt", failure);
+    return false;
+  }
+}
+
+ImageConversionAnswer ID3TagController::askImageConversion() {
+  return askImageConversionWith(dialogs(), nullptr)();
+}
+
+void ID3TagController::preferencesChanged() {
+  emit windowSettingsChanged();
+  emit warningsChanged();
 }
 
 // ---- Change tracking and checks -------------------------------------------------
