@@ -232,7 +232,6 @@ void EditorWindow::fillFromController() {
   setWindowTitle(controller_.windowTitle());
   showWarnings();
   showPicture();
-  showInfo();
   showPosition();
 }
 

@@ -132,8 +132,6 @@ void ID3TagController::fillWindow() {
   // rather than edits that the save would silently drop.
   if (!track->v1loaded && !track->v2loaded) fields_.v2Enabled = true;
   emit fieldsChanged();
-  emit warningsChanged();
-  emit pictureChanged();
   initialising_ = false;
   refreshTitle();
 }
@@ -478,7 +476,6 @@ void ID3TagController::useFileNameForTitle(bool v1, const FileNameKeys& keys) {
   }
   markChanged(v1, !v1);
   emit fieldsChanged();
-  emit warningsChanged();
 }
 
 void ID3TagController::copyV1ToV2() {
@@ -491,7 +488,6 @@ void ID3TagController::copyV1ToV2() {
   fields_[Field::kGenre] = fields_[Field::kV1Genre];
   markChanged(false, true);
   emit fieldsChanged();
-  emit warningsChanged();
 }
 
 void ID3TagController::copyV2ToV1() {
@@ -509,7 +505,6 @@ void ID3TagController::copyV2ToV1() {
   fields_[Field::kV1Genre] = preferences().v1GenreChoices().contains(genre) ? genre : QString();
   markChanged(true, false);
   emit fieldsChanged();
-  emit warningsChanged();
 }
 
 void ID3TagController::setDefaultTagData(int index) {
@@ -583,8 +578,6 @@ void ID3TagController::setDefaultTagData(int index) {
   }
   if (v1 || v2) markChanged(v1, v2);
   emit fieldsChanged();
-  emit warningsChanged();
-  emit pictureChanged();
 }
 
 void ID3TagController::updateTagData(ID3Tag& track) {

@@ -159,9 +159,13 @@ class ID3TagController : public TagController {
   void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
  signals:
+  // Everything the window shows from the track may have changed: values,
+  // warnings, pictures and information (a new track, a refill, a copy).
   void fieldsChanged();
+  // Only the warnings (and the twins of the field just typed into).
   void warningsChanged();
   void titleChanged(const QString& title);
+  // Only the pictures.
   void pictureChanged();
   void showPicturesRequested();
   // The window must be rebuilt from the preferences.
