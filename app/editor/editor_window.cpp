@@ -81,8 +81,10 @@ EditorWindow::EditorWindow(ID3TagController& controller, QWidget* parent)
   connect(&controller_, &TagController::changedStateChanged, this,
           [this](bool changed) { save_->setEnabled(changed); });
   connect(&controller_, &TagController::positionChanged, this, [this] {
-    // Undo steps belong to the track they were typed into.
-    undoStack_->clear();
+    // Undo steps belong to the track they were typed into; a track added
+    // behind the shown one leaves them alone.
+    if (controller_.fileName() != shownPath_) undoStack_->clear();
+    shownPath_ = controller_.fileName();
     showPosition();
   });
   connect(&controller_, &TagController::progressChanged, this,

@@ -141,6 +141,7 @@ class EditorWindow : public DragDropWindow {
   QPushButton* closeTrack_ = nullptr;
   QLabel* counter_ = nullptr;
   QPushButton* save_ = nullptr;
+  QString shownPath_;  // the track the undo steps were typed into
   bool filling_ = false;
   bool loadingTypedFile_ = false;
 };

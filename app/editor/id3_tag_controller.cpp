@@ -116,8 +116,8 @@ void ID3TagController::setTagFromPosition(int position) {
   if (tracks_.empty()) return;
   stopPlayback();
   position = std::clamp(position, 0, heldTracks() - 1);
-  setPosition(position, heldTracks());
   setFileName(paths_[position]);
+  setPosition(position, heldTracks());
   pictureIndex_ = 0;
   fillWindow();
   clearChanged();

@@ -362,6 +362,12 @@ TEST_F(EditorLayoutTest, UndoPutsTheFieldAndTheTrackBack) {
   EXPECT_EQ(editor().fields()[Field::kTitle], "Before");
   window->undoStack()->redo();
   EXPECT_EQ(editor().fields()[Field::kTitle], "After");
+
+  // Another track brings none of the steps along.
+  makeTrack("other.mp3");
+  dialogs_.answerNext("Don't save");
+  ASSERT_TRUE(editor().loadFileInPlace("other.mp3"));
+  EXPECT_FALSE(window->undoStack()->canUndo());
 }
 
 }  // namespace
