@@ -77,7 +77,16 @@ EditorWindow::EditorWindow(ID3TagController& controller, QWidget* parent)
   connect(&controller_, &ID3TagController::showPicturesRequested, this,
           [this] { showPicturesArea(); });
   connect(&controller_, &ID3TagController::windowSettingsChanged, this, [this] { rebuild(); });
-  connect(&controller_, &ID3TagController::windowVisibilityRequested, this, &QWidget::setVisible);
+  connect(&controller_, &ID3TagController::windowVisibilityRequested, this, [this](bool visible) {
+    // Only a window the alert hid comes back.
+    if (!visible) {
+      hiddenForAlert_ = isVisible();
+      hide();
+    } else if (hiddenForAlert_) {
+      hiddenForAlert_ = false;
+      show();
+    }
+  });
   connect(&controller_, &TagController::changedStateChanged, this,
           [this](bool changed) { save_->setEnabled(changed); });
   connect(&controller_, &TagController::positionChanged, this, [this] {

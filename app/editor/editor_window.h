@@ -144,6 +144,7 @@ class EditorWindow : public DragDropWindow {
   QString shownPath_;  // the track the undo steps were typed into
   bool filling_ = false;
   bool loadingTypedFile_ = false;
+  bool hiddenForAlert_ = false;
 };
 
 }  // namespace tagwr::app

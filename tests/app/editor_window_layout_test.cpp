@@ -224,6 +224,13 @@ TEST_F(EditorLayoutTest, WindowIsHiddenWhileTheFailedV2VerificationIsReported) {
   EXPECT_FALSE(dialogs.windowShown[0]);
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(controller.isChanged());
+
+  // A window that was not on screen is not brought up by it.
+  window.hide();
+  controller.updateTag();
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[1].title, "Verification of the updated V2 tag failed");
+  EXPECT_FALSE(window.isVisible());
 }
 
 struct DropCase {
