@@ -15,12 +15,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/controls/drag_image_view.h"
+#include "app/controls/rating_button.h"
 #include "app/controls/undo_combo_box.h"
 #include "app/editor/id3_tag_controller.h"
 #include "app/preferences_controller.h"
@@ -236,7 +236,7 @@ void EditorWindow::fillFromController() {
   v2Genre_->setEditText(fields[Field::kGenre]);
   compilation_->setChecked(fields.compilation);
   podcast_->setChecked(fields.podcast);
-  rating_->setValue(fields.rating);
+  rating_->setRating(fields.rating * kRatingPerStar);
   advisory_->setCurrentIndex(std::clamp(fields.advisory, 0, 2));
   filling_ = false;
   save_->setEnabled(controller_.isChanged());

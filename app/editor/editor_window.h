@@ -38,7 +38,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
-class QSpinBox;
 class QTabWidget;
 class QUndoStack;
 class QWidget;
@@ -46,6 +45,7 @@ class QWidget;
 namespace tagwr::app {
 
 class DragImageView;
+class RatingButton;
 class ID3TagController;
 class UndoComboBox;
 struct ProgressPanel;
@@ -67,6 +67,10 @@ class EditorWindow : public DragDropWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The rating control counts 51 to a star, the tag's popularity scale;
+  // the controller counts stars.
+  static constexpr int kRatingPerStar = 51;
+
   // The parts every style arranges.
   struct Sections {
     QWidget* v1 = nullptr;
@@ -120,7 +124,7 @@ class EditorWindow : public DragDropWindow {
   UndoComboBox* v2Genre_ = nullptr;
   QCheckBox* compilation_ = nullptr;
   QCheckBox* podcast_ = nullptr;
-  QSpinBox* rating_ = nullptr;
+  RatingButton* rating_ = nullptr;
   QComboBox* advisory_ = nullptr;
   QTabWidget* v2Tabs_ = nullptr;
   QTabWidget* pictureTabs_ = nullptr;

@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -20,6 +19,7 @@
 
 #include "app/controls/drag_image_view.h"
 #include "app/controls/picture_types.h"
+#include "app/controls/rating_button.h"
 #include "app/controls/undo_combo_box.h"
 #include "app/controls/undo_text_field.h"
 #include "app/editor/editor_window.h"
@@ -41,6 +41,13 @@ QString fieldObjectName(Field field, const QString& suffix) {
   return QStringLiteral("field") + objectPart(QString::fromLatin1(fieldName(field))) + suffix;
 }
 
+// A field's label, named after the widget it labels.
+QLabel* captionFor(const QString& text, const QString& widgetName) {
+  auto* caption = new QLabel(text);
+  caption->setObjectName(widgetName + QStringLiteral("Caption"));
+  return caption;
+}
+
 FileNameKeys heldKeys() {
   const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
   return {.shift = (keys & Qt::ShiftModifier) != 0, .control = (keys & Qt::ControlModifier) != 0};
@@ -50,7 +57,7 @@ FileNameKeys heldKeys() {
 
 QLineEdit* EditorWindow::addLine(QGridLayout* grid, int row, int column, Field field,
                                  const QString& label, const QString& suffix) {
-  auto* caption = new QLabel(label + QLatin1Char(':'));
+  auto* caption = captionFor(label + QLatin1Char(':'), fieldObjectName(field, suffix));
   auto* line = new UndoTextField;
   line->setObjectName(fieldObjectName(field, suffix));
   line->setAccessibleName(QString::fromLatin1(fieldName(field)));
@@ -116,7 +123,7 @@ void EditorWindow::bindText(QPlainTextEdit* text, Field field, const QString& su
 
 QPlainTextEdit* EditorWindow::addText(QGridLayout* grid, int row, Field field, const QString& label,
                                       const QString& suffix) {
-  auto* caption = new QLabel(label + QLatin1Char(':'));
+  auto* caption = captionFor(label + QLatin1Char(':'), fieldObjectName(field, suffix));
   auto* text = new QPlainTextEdit;
   bindText(text, field, suffix);
   text->setMaximumHeight(70);
@@ -161,7 +168,7 @@ QWidget* EditorWindow::buildV1Section() {
   addLine(grid, 1, 3, Field::kV1Track, QStringLiteral("Track"));
   addWarning(grid, 1, 5, CheckedField::kV1Track);
   addLine(grid, 2, 3, Field::kV1Year, QStringLiteral("Year"));
-  auto* genreCaption = new QLabel(QStringLiteral("Genre:"));
+  auto* genreCaption = captionFor(QStringLiteral("Genre:"), QStringLiteral("fieldV1Genre"));
   grid->addWidget(genreCaption, 3, 3);
   v1Genre_ = new QComboBox;
   v1Genre_->setObjectName(QStringLiteral("fieldV1Genre"));
@@ -233,7 +240,7 @@ QWidget* EditorWindow::buildV2Section() {
   addLine(grid, 2, 2, Field::kYear, QStringLiteral("Year"));
   addLine(grid, 3, 2, Field::kSet, QStringLiteral("Set"));
   addLine(grid, 4, 2, Field::kSets, QStringLiteral("of sets"));
-  auto* genreCaption = new QLabel(QStringLiteral("Genre:"));
+  auto* genreCaption = captionFor(QStringLiteral("Genre:"), QStringLiteral("fieldGenre"));
   grid->addWidget(genreCaption, 5, 2);
   v2Genre_ = new UndoComboBox;
   v2Genre_->setObjectName(QStringLiteral("fieldGenre"));
@@ -251,14 +258,14 @@ QWidget* EditorWindow::buildV2Section() {
       v2Genre_->setEditText(controller_.fields()[Field::kGenre]);
   });
   grid->addWidget(v2Genre_, 5, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Rating:")), 6, 2);
-  rating_ = new QSpinBox;
-  rating_->setRange(0, 5);
+  grid->addWidget(captionFor(QStringLiteral("Rating:"), QStringLiteral("fieldRating")), 6, 2);
+  rating_ = new RatingButton;
   rating_->setObjectName(QStringLiteral("fieldRating"));
   rating_->setAccessibleName(QStringLiteral("Rating"));
-  connect(rating_, &QSpinBox::valueChanged, this, [this](int stars) {
-    if (!filling_) controller_.setRating(stars);
-  });
+  rating_->setToolTip(QStringLiteral("Rating"));
+  // The control counts 51 to a star, the tag's popularity scale.
+  connect(rating_, &RatingButton::ratingClicked, this,
+          [this](int rating) { controller_.setRating(rating / kRatingPerStar); });
   grid->addWidget(rating_, 6, 3);
   compilation_ = new QCheckBox(QStringLiteral("Part of a compilation"));
   compilation_->setObjectName(QStringLiteral("fieldCompilation"));
@@ -292,7 +299,7 @@ QWidget* EditorWindow::buildV2Section() {
   record->setToolTip(controller_.recordTimeTooltip());
   addLine(grid, 3, 2, Field::kInitialKey, QStringLiteral("Initial key"));
   addWarning(grid, 3, 4, CheckedField::kInitialKey);
-  grid->addWidget(new QLabel(QStringLiteral("Advisory:")), 4, 2);
+  grid->addWidget(captionFor(QStringLiteral("Advisory:"), QStringLiteral("fieldAdvisory")), 4, 2);
   advisory_ = new QComboBox;
   advisory_->setObjectName(QStringLiteral("fieldAdvisory"));
   advisory_->setAccessibleName(QStringLiteral("Advisory"));
@@ -418,7 +425,8 @@ QWidget* EditorWindow::buildInfoSection() {
                            QStringLiteral("Encoder"),      QStringLiteral("Location")};
   int row = 0;
   for (const QString& name : names) {
-    grid->addWidget(new QLabel(name + QLatin1Char(':')), row, 0);
+    grid->addWidget(captionFor(name + QLatin1Char(':'), QStringLiteral("info") + objectPart(name)),
+                    row, 0);
     auto* value = new QLabel;
     value->setObjectName(QStringLiteral("info") + objectPart(name));
     value->setAccessibleName(name);
@@ -428,7 +436,7 @@ QWidget* EditorWindow::buildInfoSection() {
   }
   // The file name: typing another name (or a path) there, or dropping a
   // file on it, loads that file in place of the current track.
-  auto* caption = new QLabel(QStringLiteral("File name:"));
+  auto* caption = captionFor(QStringLiteral("File name:"), QStringLiteral("fieldFileName"));
   grid->addWidget(caption, row, 0);
   fileNameField_ = new DragTextField;
   fileNameField_->setObjectName(QStringLiteral("fieldFileName"));

@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include "app/controls/drag_image_view.h"
+#include "app/controls/rating_button.h"
 #include "app/editor/editor_window.h"
 #include "tests/app/editor_fixture.h"
 #include "tests/app/picture_samples.h"
@@ -121,6 +122,9 @@ TEST_P(EditorStyleTest, HoldsEveryFieldAndEditsMarkTheTrack) {
   EXPECT_TRUE(editor().v1Changed());
   EXPECT_TRUE(editor().isChanged());
   EXPECT_EQ(window->windowTitle(), "song.mp3 *");
+
+  window->findChild<RatingButton*>("fieldRating")->clickStar(4);
+  EXPECT_EQ(editor().fields().rating, 4);
 
   // "Always show picture" and the like bring the picture page forward.
   emit editor().showPicturesRequested();
