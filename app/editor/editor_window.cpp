@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -145,6 +146,7 @@ void EditorWindow::rebuild() {
   picturesButton_ = nullptr;
   lyricsButton_ = nullptr;
   delete takeCentralWidget();
+  delete progressPanel_;
   build();
   if (picturesDrawer_ != nullptr) picturesDrawer_->setVisible(picturesOpen);
   if (lyricsDrawer_ != nullptr) lyricsDrawer_->setVisible(lyricsOpen);
@@ -202,7 +204,14 @@ void EditorWindow::arrange(const Sections& sections) {
   columns->addLayout(left, 3);
   columns->addLayout(right, 2);
   layout->addLayout(columns, 1);
-  layout->addWidget(sections.progress);
+  // The progress panel lives in the status bar and keeps its place while
+  // hidden, so showing it never moves the fields.
+  QSizePolicy keepPlace = sections.progress->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  sections.progress->setSizePolicy(keepPlace);
+  statusBar()->setObjectName(QStringLiteral("statusBar"));
+  statusBar()->setSizeGripEnabled(true);
+  statusBar()->addPermanentWidget(sections.progress, 1);
   layout->addWidget(sections.buttons);
   setCentralWidget(central);
 }
@@ -308,6 +317,9 @@ void EditorWindow::showProgress(const ProgressPanel& panel) {
   progressBar_->setRange(0, std::max(0, panel.maximum));
   progressBar_->setValue(std::clamp(panel.value, 0, std::max(0, panel.maximum)));
   progressPanel_->setVisible(panel.visible);
+  // Loading and saving a track keep the main thread busy until they end:
+  // the panel is drawn now rather than after it has been hidden again.
+  if (panel.visible && isVisible()) progressPanel_->repaint();
 }
 
 void EditorWindow::loadTypedFile(const QString& path) {

@@ -14,8 +14,9 @@
 //  2 (small)    the pictures and the lyrics are tabs under the V2 section.
 // Around them: the ID3v1 section, the ID3v2 section with the tabs "ID3 v2
 // Standard", "Extended", "Podcast" (and the user tab with "Show user tab"),
-// the track information with the file name field, the progress panel, the
-// play controls, the track navigation and the save and revert buttons.
+// the track information with the file name field, the play controls, the
+// track navigation, the save and revert buttons, and the progress panel in
+// the status bar.
 // The window is rebuilt whole when the controller reports new preferences.
 //
 // Threading: main thread only.

@@ -455,7 +455,7 @@ QWidget* EditorWindow::buildProgressPanel() {
   auto* panel = new QFrame;
   panel->setObjectName(QStringLiteral("progressPanel"));
   panel->setAccessibleName(QStringLiteral("Progress"));
-  panel->setFrameShape(QFrame::StyledPanel);
+  panel->setFrameShape(QFrame::NoFrame);
   auto* layout = new QHBoxLayout(panel);
   progressText_ = new QLabel;
   progressText_->setObjectName(QStringLiteral("progressText"));
