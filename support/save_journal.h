@@ -4,16 +4,18 @@
 // Such a write is made safe as a database makes its pages safe:
 //   1. a record (which file: path, device, inode, size, change time; the
 //      offset; the old and the new bytes with a checksum of each) is
-//      appended to the journal and made durable (fsync, and fsync of its
-//      folder when the journal is new);
-//   2. the new bytes are written in place and the track is fsynced;
+//      appended to the journal and made durable (fdatasync into space the
+//      journal grew beforehand with fsync, and fsync of its folder when the
+//      journal is new);
+//   2. the new bytes are written in place and the track is made durable
+//      (fdatasync: its size and its blocks stay as they were);
 //   3. the record is marked complete (no fsync: an unmarked record whose
 //      new bytes are all in place is completed by the recovery).
 // Recovery (recoverInterruptedWrites) finds records that never got marked:
 // when the file is still that file (same device, inode and size, and every
 // byte of the region is either its old or its new value) the old bytes are
-// put back and fsynced, or, when the new bytes are all there, the record is
-// completed. A record for a file that changed since in any other way is
+// put back and made durable, or, when the new bytes are all there, the
+// record is completed. A record for a file that changed since in any other way is
 // left alone, marked so, and reported.
 //
 // Completed records stay in the journal as the history of a file's saves,
@@ -34,11 +36,11 @@
 // the tracks would be carried along by copies of the folder.
 //
 // Threading: every function may be called from any thread. The journal file
-// is guarded by an exclusive flock(2) for each short access, which also
-// serialises other processes; the track itself must be guarded by its
-// TrackLock (writeInPlace takes one when this process holds none).
-// Recovery never touches a track another process or thread is writing: it
-// skips a track whose lock it cannot take at once.
+// is opened once per process and guarded by a mutex and an exclusive
+// flock(2) for each short access, which also serialises other processes; the track itself must be
+// guarded by its TrackLock (writeInPlace takes one when this process holds none). Recovery never
+// touches a track another process or thread is writing: it skips a track whose lock it cannot take
+// at once.
 #pragma once
 
 #include <sys/types.h>
