@@ -8,6 +8,7 @@
 # pair).
 #
 #   bench/in_place_save.sh [COUNT] [RUNS]     (default: 1000 tracks, 5 runs)
+#   BASE_TAGWRCMD=OLD/tagwrcmd bench/in_place_save.sh    (also against OLD)
 #
 # Every run sets a new title of the same length ("Title NNNN"), so every
 # run really writes; each tool handles all tracks in one process.
@@ -29,10 +30,11 @@ trap 'rm -rf "$work"' EXIT
 export TAGWR_LOG="$work/tagwr.log"
 export TAGWR_JOURNAL="$work/save-journal"
 
-# fsync and fdatasync that return at once.
+# fsync, fdatasync and syncfs that return at once.
 cat >"$work/nofsync.c" <<'C'
 int fsync(int fd) { (void)fd; return 0; }
 int fdatasync(int fd) { (void)fd; return 0; }
+int syncfs(int fd) { (void)fd; return 0; }
 C
 cc -O2 -shared -fPIC "$work/nofsync.c" -o "$work/nofsync.so"
 
@@ -95,6 +97,11 @@ PY
 pair "in place (journal, fsync) vs mid3v2" inplace mid3v2
 pair "in place (journal, fsync) vs the rewrite (fsync)" inplace rewrite
 pair "in place without fsync vs in place with fsync" nofsync inplace
+# BASE_TAGWRCMD=path: the in-place save of another build in the same run.
+if [ -n "${BASE_TAGWRCMD:-}" ]; then
+  job base "$BASE_TAGWRCMD" -ti '"$title"' "'*.mp3'"
+  pair "in place vs in place of $BASE_TAGWRCMD" inplace base
+fi
 
 # Every track reads back with one new title (the last run's) and the
 # artist kept; the journal holds the in-place saves.

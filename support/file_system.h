@@ -40,6 +40,9 @@ class FileSystem {
   // A replacement that does not tell the two apart gets an fsync, which is
   // at least as strong, and so sees (and fails) it as one.
   virtual int fdatasync(int fd) { return fsync(fd); }
+  // syncfs(2): every file of the file system `fd` is on. A replacement
+  // gets an fsync of that one file unless it knows better.
+  virtual int syncfs(int fd) { return fsync(fd); }
   virtual int fchmod(int fd, mode_t mode) = 0;
   virtual int chmod(const char* path, mode_t mode) = 0;
   virtual int fchown(int fd, uid_t owner, gid_t group) = 0;

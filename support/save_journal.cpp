@@ -31,6 +31,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "support/file.h"
 #include "support/file_system.h"
@@ -50,6 +51,9 @@ constexpr std::size_t kPendingAt = 8;
 constexpr std::size_t kEndAt = 12;
 // The journal grows by this much at a time (see LockedJournal::reserve).
 constexpr std::uint64_t kGrowStep = 1u << 20;
+// Tracks a batch makes durable together at most; it bounds what a crash
+// leaves to the recovery.
+constexpr std::size_t kBatchLimit = 256;
 
 struct DiskRecord {
   char magic[4];
@@ -255,8 +259,26 @@ bool syncFolderOf(const std::string& path) {
 // keeps other processes out; `mutex` keeps the threads of this one apart.
 // A child made by fork() shares the open file with its parent, so it opens
 // its own (`owner`).
+// A track written in place whose record waits for the batch to end.
+struct DeferredWrite {
+  std::uint64_t id = 0;
+  std::uint64_t at = 0;
+  timespec after{};
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// The writes of an InPlaceSyncBatch, and one open track per file system to
+// hand to syncfs(2).
+struct Batch {
+  std::vector<DeferredWrite> writes;
+  std::vector<dev_t> devices;
+  std::vector<File> fileSystems;
+};
+
 struct OpenJournal {
   std::mutex mutex;
+  Batch* batch = nullptr;  // of the process `owner`
   std::string path;
   File file;
   pid_t owner = 0;
@@ -277,6 +299,8 @@ class LockedJournal {
     path_ = journalPath();
     for (int attempt = 0; attempt < 100; ++attempt) {
       if (!file_.isOpen() || open_.path != path_ || open_.owner != getpid()) {
+        // A batch of the parent of a fork() is none of this process's.
+        if (open_.owner != getpid()) open_.batch = nullptr;
         // Whether the folder must learn the name (see appendPending).
         struct stat before {};
         open_.nameToSync = fileSystem().stat(path_.c_str(), &before, true) != 0;
@@ -322,6 +346,9 @@ class LockedJournal {
   LockedJournal& operator=(const LockedJournal&) = delete;
 
   bool ok() const { return ok_; }
+  // The batch of this process, when one is running.
+  Batch* batch() const { return open_.owner == getpid() ? open_.batch : nullptr; }
+  void setBatch(Batch* batch) { open_.batch = batch; }
   // Sets the count of unfinished records after a recovery looked at all.
   void setPending(std::uint64_t count) {
     if (head_.pending == count) return;
@@ -367,22 +394,25 @@ class LockedJournal {
   // Rewrites the state (and the change time after the write) of the record
   // at `at`, which must carry `id`; searches for it when it moved. The
   // pending count drops when the record was pending.
-  bool finish(std::uint64_t at, std::uint64_t id, JournalState state, const timespec& after) {
+  // With `onlyIfPending`, a record somebody else finished meanwhile stays
+  // as it is.
+  bool finish(std::uint64_t at, std::uint64_t id, JournalState state, const timespec& after,
+              bool onlyIfPending = false) {
     DiskRecord fixed;
     if (at + sizeof fixed > head_.end || file_.readAt(&fixed, sizeof fixed, at) != sizeof fixed ||
         std::memcmp(fixed.magic, kRecordMagic, 4) != 0 || fixed.id != id) {
-      bool seen = false;
-      for (const Found& entry : readAll()) {
-        if (entry.record.id == id) {
-          at = entry.at;
-          seen = true;
-          break;
-        }
+      // Pruning moved it: look every record up once.
+      if (!moved_) {
+        moved_.emplace();
+        for (const Found& entry : readAll()) (*moved_)[entry.record.id] = entry.at;
       }
-      if (!seen) return false;
+      const auto found = moved_->find(id);
+      if (found == moved_->end()) return false;
+      at = found->second;
       if (file_.readAt(&fixed, sizeof fixed, at) != sizeof fixed) return fail();
     }
     const bool wasPending = fixed.state == static_cast<std::uint8_t>(JournalState::kPending);
+    if (onlyIfPending && !wasPending) return true;
     fixed.state = static_cast<std::uint8_t>(state);
     fixed.afterSeconds = after.tv_sec;
     fixed.afterNanoseconds = after.tv_nsec;
@@ -398,6 +428,7 @@ class LockedJournal {
   // the limit, through a new file renamed over the journal.
   void pruneWhenFull() {
     if (head_.end <= kJournalLimit) return;
+    moved_.reset();
     std::vector<Found> all = readAll();
     std::vector<bool> keep(all.size(), false);
     std::uint64_t total = kHeadSize;
@@ -494,6 +525,7 @@ class LockedJournal {
 
   OpenJournal& open_;
   std::lock_guard<std::mutex> hold_;
+  std::optional<std::unordered_map<std::uint64_t, std::uint64_t>> moved_;  // id -> at
   File& file_;
   std::string path_;
   Head head_;
@@ -585,15 +617,69 @@ bool recoverRecord(LockedJournal& journal, const Found& entry, std::vector<Recov
   return journal.finish(entry.at, record.id, JournalState::kRolledBack, never);
 }
 
+bool inBatch(const Batch* batch, std::uint64_t id) {
+  if (batch == nullptr) return false;
+  return std::any_of(batch->writes.begin(), batch->writes.end(),
+                     [id](const DeferredWrite& write) { return write.id == id; });
+}
+
+// The records of this process's own batch are not interrupted, only
+// waiting: they are left to it. When they are all that is pending (the
+// count cannot tell whose the others are, so it takes no more than theirs)
+// the journal is not even read.
 void recoverLocked(LockedJournal& journal, std::vector<RecoveryNote>* notes) {
-  if (journal.pending() == 0) return;
+  const Batch* batch = journal.batch();
+  const std::uint64_t waiting = batch != nullptr ? batch->writes.size() : 0;
+  if (journal.pending() <= waiting) return;
   std::uint64_t left = 0;
   for (const Found& entry : journal.readAll()) {
-    if (entry.record.state == JournalState::kPending && !recoverRecord(journal, entry, notes)) {
-      ++left;
-    }
+    if (entry.record.state != JournalState::kPending) continue;
+    if (inBatch(batch, entry.record.id) || !recoverRecord(journal, entry, notes)) ++left;
   }
   journal.setPending(left);
+}
+
+// Makes the tracks of the batch durable, one syncfs(2) per file system,
+// then marks their records complete and empties the batch. When a file
+// system reports an error the records stay pending: the recovery completes
+// them when their bytes did arrive, or rolls them back.
+bool flushLocked(LockedJournal& journal, Batch& batch, int* error) {
+  bool durable = true;
+  for (File& track : batch.fileSystems) {
+    if (fileSystem().syncfs(track.fd()) != 0) {
+      if (durable && error != nullptr) *error = errno;
+      durable = false;
+    }
+  }
+  if (durable) {
+    for (const DeferredWrite& write : batch.writes) {
+      journal.finish(write.at, write.id, JournalState::kComplete, write.after, true);
+    }
+  }
+  batch = Batch{};
+  return durable;
+}
+
+// Makes the earlier writes of the batch to the track (`device`, `inode`)
+// durable and complete before another one of the same bytes is recorded:
+// two pending records of one region could not tell a mix of the first old
+// and the second new bytes from a tag changed by somebody else.
+void settleEarlierWrites(LockedJournal& journal, Batch& batch, File& track, dev_t device,
+                         ino_t inode) {
+  auto same = [&](const DeferredWrite& write) {
+    return write.device == device && write.inode == inode;
+  };
+  if (std::none_of(batch.writes.begin(), batch.writes.end(), same)) return;
+  // Unless it is durable now, its records are left to the recovery as well.
+  if (track.syncData()) {
+    for (const DeferredWrite& write : batch.writes) {
+      if (same(write)) {
+        journal.finish(write.at, write.id, JournalState::kComplete, write.after, true);
+      }
+    }
+  }
+  batch.writes.erase(std::remove_if(batch.writes.begin(), batch.writes.end(), same),
+                     batch.writes.end());
 }
 
 }  // namespace
@@ -637,6 +723,10 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
     failure = journal.error();
     return InPlaceResult::kJournalUnavailable;
   }
+  // Settled first: an earlier write whose record could not be marked is
+  // then no longer the batch's, and the recovery finishes it.
+  Batch* batch = journal.batch();
+  if (batch != nullptr) settleEarlierWrites(journal, *batch, track, status.st_dev, status.st_ino);
   std::vector<RecoveryNote> notes;
   recoverLocked(journal, &notes);
 
@@ -662,9 +752,10 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
   }
 
   // The size stays and no block is added, so the data is all there is to
-  // make durable; the times need not survive a crash.
+  // make durable; the times need not survive a crash. In a batch that
+  // waits for its end.
   if (!track.writeAllAt(write.newBytes.data(), write.newBytes.size(), write.offset) ||
-      !track.syncData()) {
+      (batch == nullptr && !track.syncData())) {
     failure = track.error() != 0 ? track.error() : EIO;
     // Put the old bytes back now; when even that fails, the record stays
     // for the next recovery.
@@ -679,9 +770,77 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
   }
   timespec after{};
   if (fileSystem().fstat(track.fd(), &status) == 0) after = status.st_ctim;
-  journal.finish(at, record.id, JournalState::kComplete, after);
+  if (batch != nullptr) {
+    batch->writes.push_back({record.id, at, after, status.st_dev, status.st_ino});
+    if (std::find(batch->devices.begin(), batch->devices.end(), status.st_dev) ==
+        batch->devices.end()) {
+      const int copy = ::fcntl(track.fd(), F_DUPFD_CLOEXEC, 0);
+      if (copy >= 0) {
+        batch->devices.push_back(status.st_dev);
+        batch->fileSystems.emplace_back(copy);
+      } else {
+        // Without a descriptor on its file system the batch could not make
+        // this track durable: it is made so now.
+        batch->writes.pop_back();
+        if (!track.syncData()) {
+          failure = track.error() != 0 ? track.error() : EIO;
+          return InPlaceResult::kFailed;  // the record stays for the recovery
+        }
+        journal.finish(at, record.id, JournalState::kComplete, after);
+      }
+    }
+    if (batch->writes.size() >= kBatchLimit) {
+      int ignored = 0;
+      if (!flushLocked(journal, *batch, &ignored)) {
+        logMessage(kLogError, "Failed to make the saved tracks durable (error: %s)",
+                   systemErrorText(ignored).c_str());
+      }
+    }
+  } else {
+    journal.finish(at, record.id, JournalState::kComplete, after);
+  }
   journal.pruneWhenFull();
   return InPlaceResult::kWritten;
+}
+
+InPlaceSyncBatch::InPlaceSyncBatch() : owner_(getpid()) {
+  LockedJournal journal;
+  if (journal.batch() != nullptr) return;  // one at a time: this one is idle
+  batch_ = new Batch;
+  journal.setBatch(static_cast<Batch*>(batch_));
+}
+
+InPlaceSyncBatch::~InPlaceSyncBatch() {
+  if (batch_ != nullptr && !finished_) finish();
+}
+
+bool InPlaceSyncBatch::finish(int* error) {
+  int ignored = 0;
+  int& failure = error != nullptr ? *error : ignored;
+  failure = 0;
+  if (batch_ == nullptr || finished_ || getpid() != owner_) return true;
+  finished_ = true;
+  Batch* batch = static_cast<Batch*>(batch_);
+  bool durable = true;
+  {
+    LockedJournal journal;
+    // Even without the journal the tracks are made durable; their records
+    // then wait for the recovery.
+    if (journal.ok()) {
+      durable = flushLocked(journal, *batch, &failure);
+    } else {
+      for (File& track : batch->fileSystems) {
+        if (fileSystem().syncfs(track.fd()) != 0 && durable) {
+          failure = errno;
+          durable = false;
+        }
+      }
+    }
+    if (journal.batch() == batch) journal.setBatch(nullptr);
+  }
+  delete batch;
+  batch_ = nullptr;
+  return durable;
 }
 
 std::vector<RecoveryNote> recoverInterruptedWrites() {

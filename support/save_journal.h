@@ -109,7 +109,7 @@ struct InPlaceWrite {
 };
 
 enum class InPlaceResult {
-  kWritten,             // the new bytes are in place and durable
+  kWritten,             // the new bytes are in place and durable (see below)
   kJournalUnavailable,  // nothing was written: the journal could not be made
                         // durable; the caller may rewrite the file instead
   kFailed,              // the write failed; the old bytes are back (or, when
@@ -117,11 +117,52 @@ enum class InPlaceResult {
 };
 
 // Writes `write.newBytes` over the bytes at `write.offset` of `track` (open
-// for reading and writing on `path`), behind the journal. `track`'s size
+// for reading and writing on `path`), behind the journal. Durable on
+// kWritten, or, within an InPlaceSyncBatch, once that has finished. `track`'s size
 // does not change. Bytes equal to the old ones are not written and no record
 // is kept. On kFailed, `error` holds the system error number.
 InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWrite& write,
                            int* error = nullptr);
+
+// Defers making the tracks durable, for the writes of this process while
+// the object lives: writeInPlace still makes each record durable before it
+// writes the track, but then leaves the track to finish(), which makes all
+// of them durable at once (one syncfs(2) per file system instead of one
+// fdatasync(2) per track) and only then marks their records complete. For a
+// run over many tracks that halves the flushes a save costs.
+//
+// Until then the records stay pending, so whatever stops the process in
+// between leaves every track of the batch to the recovery: a track whose
+// new bytes are all there is completed, any other is rolled back to its old
+// bytes. After a crash of the process alone (the cache survives) that is
+// every save the process made; after a power loss some of those saves may
+// be lost, but no track is left torn. A process that finishes the batch
+// without an error has made every save durable. A track written twice in
+// one batch has its first write made durable before the second is recorded.
+// A batch makes at most 256 tracks durable together, then starts anew.
+//
+// One batch per process at a time (a second one is idle: its writes go to
+// the first). Meant for a command-line run that saves track after track;
+// the records and recovery of other processes are unaffected.
+class InPlaceSyncBatch {
+ public:
+  InPlaceSyncBatch();
+  // Finishes the batch when finish() was not called.
+  ~InPlaceSyncBatch();
+  InPlaceSyncBatch(const InPlaceSyncBatch&) = delete;
+  InPlaceSyncBatch& operator=(const InPlaceSyncBatch&) = delete;
+
+  // Makes the tracks written since durable and completes their records;
+  // false (with the system error number in `error`) when a file system
+  // reported an error, whose records then stay for the recovery. Later
+  // writes are no longer deferred.
+  bool finish(int* error = nullptr);
+
+ private:
+  void* batch_ = nullptr;
+  pid_t owner_ = 0;
+  bool finished_ = false;
+};
 
 // One record that recovery left alone, or could not finish.
 struct RecoveryNote {

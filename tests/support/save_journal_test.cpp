@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -158,6 +160,57 @@ TEST_F(SaveJournal, AJournalOfTheFirstFormatIsReadAndContinued) {
   EXPECT_EQ(1u, history[0].offset);
   EXPECT_EQ(2u, history[1].offset);
   EXPECT_EQ("0xx3456789", testing::readBytes(path));
+}
+
+std::uint32_t pendingInHead(const std::string& journal) {
+  const std::string bytes = testing::readBytes(journal);
+  std::uint32_t pending = 0;
+  if (bytes.size() >= kJournalHeadSize) std::memcpy(&pending, bytes.data() + 8, 4);
+  return pending;
+}
+
+JournalState lastState(const std::string& path) {
+  const std::vector<JournalRecord> history = journalHistory(path);
+  return history.empty() ? JournalState::kAbandoned : history.back().state;
+}
+
+// A batch leaves its records pending until it ends; this process's own
+// recovery leaves them to it, another process's completes them (their new
+// bytes are in place), and the batch's end then counts each once.
+TEST_F(SaveJournal, ABatchCompletesItsRecordsAtItsEndWhoeverRecoversMeanwhile) {
+  const std::string paths[] = {folder_ / "one", folder_ / "two"};
+  for (const std::string& path : paths) testing::writeBytes(path, "0123456789");
+  for (bool otherProcessRecovers : {false, true}) {
+    SCOPED_TRACE(otherProcessRecovers ? "another process recovers" : "only this one");
+    InPlaceSyncBatch batch;
+    for (const std::string& path : paths) {
+      File file;
+      ASSERT_TRUE(file.open(path, O_RDWR));
+      InPlaceWrite write;
+      write.offset = 3;
+      write.newBytes = {static_cast<std::uint8_t>(otherProcessRecovers ? 'b' : 'a')};
+      ASSERT_EQ(InPlaceResult::kWritten, writeInPlace(file, path, write));
+    }
+    EXPECT_TRUE(recoverInterruptedWrites().empty());
+    for (const std::string& path : paths) EXPECT_EQ(JournalState::kPending, lastState(path));
+    EXPECT_EQ(2u, pendingInHead(journal_));
+    if (otherProcessRecovers) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) _exit(recoverInterruptedWrites().empty() ? 0 : 1);
+      int status = -1;
+      ASSERT_EQ(child, waitpid(child, &status, 0));
+      EXPECT_EQ(0, status);
+      for (const std::string& path : paths) EXPECT_EQ(JournalState::kComplete, lastState(path));
+      EXPECT_EQ(0u, pendingInHead(journal_));
+    }
+    EXPECT_TRUE(batch.finish());
+    for (const std::string& path : paths) {
+      EXPECT_EQ(JournalState::kComplete, lastState(path));
+      EXPECT_EQ(otherProcessRecovers ? "012b456789" : "012a456789", testing::readBytes(path));
+    }
+    EXPECT_EQ(0u, pendingInHead(journal_));
+  }
 }
 
 TEST_F(SaveJournal, KeepsTheNewestRecordsWithinItsLimit) {
