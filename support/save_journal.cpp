@@ -274,6 +274,7 @@ struct Batch {
   std::vector<DeferredWrite> writes;
   std::vector<dev_t> devices;
   std::vector<File> fileSystems;
+  int failure = 0;  // the first error of a flush at the limit, for finish()
 };
 
 struct OpenJournal {
@@ -656,7 +657,9 @@ bool flushLocked(LockedJournal& journal, Batch& batch, int* error) {
       journal.finish(write.at, write.id, JournalState::kComplete, write.after, true);
     }
   }
-  batch = Batch{};
+  batch.writes.clear();
+  batch.devices.clear();
+  batch.fileSystems.clear();
   return durable;
 }
 
@@ -790,10 +793,9 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
       }
     }
     if (batch->writes.size() >= kBatchLimit) {
-      int ignored = 0;
-      if (!flushLocked(journal, *batch, &ignored)) {
-        logMessage(kLogError, "Failed to make the saved tracks durable (error: %s)",
-                   systemErrorText(ignored).c_str());
+      int flushError = EIO;
+      if (!flushLocked(journal, *batch, &flushError) && batch->failure == 0) {
+        batch->failure = flushError;  // the batch's end reports it
       }
     }
   } else {
@@ -837,6 +839,10 @@ bool InPlaceSyncBatch::finish(int* error) {
       }
     }
     if (journal.batch() == batch) journal.setBatch(nullptr);
+  }
+  if (batch->failure != 0 && durable) {
+    failure = batch->failure;
+    durable = false;
   }
   delete batch;
   batch_ = nullptr;

@@ -213,6 +213,33 @@ TEST_F(SaveJournal, ABatchCompletesItsRecordsAtItsEndWhoeverRecoversMeanwhile) {
   }
 }
 
+TEST_F(SaveJournal, ABatchWhoseTracksCannotBeMadeDurableSaysSoAndLeavesThemToTheRecovery) {
+  const std::string path = folder_ / "track";
+  testing::writeBytes(path, "0123456789");
+  File file;
+  ASSERT_TRUE(file.open(path, O_RDWR));
+  InPlaceWrite write;
+  write.offset = 4;
+  write.newBytes = {'a'};
+  ASSERT_EQ(InPlaceResult::kWritten, writeInPlace(file, path, write));  // the journal exists
+  write.newBytes = {'b'};
+  FaultFileSystem faults;
+  ThreadFileSystem scoped(faults);
+  InPlaceSyncBatch batch;
+  // The record's sync passes, the one for the tracks at the end fails.
+  faults.arm({.kind = FsCall::kFsync, .nth = 2, .error = EIO});
+  ASSERT_EQ(InPlaceResult::kWritten, writeInPlace(file, path, write));
+  EXPECT_EQ(1, faults.calls(FsCall::kFsync));
+  int error = 0;
+  EXPECT_FALSE(batch.finish(&error));
+  EXPECT_EQ(EIO, error);
+  EXPECT_TRUE(faults.fired());
+  EXPECT_EQ(JournalState::kPending, lastState(path));
+  EXPECT_TRUE(recoverInterruptedWrites().empty());
+  EXPECT_EQ(JournalState::kComplete, lastState(path));
+  EXPECT_EQ("0123b56789", testing::readBytes(path));
+}
+
 TEST_F(SaveJournal, KeepsTheNewestRecordsWithinItsLimit) {
   constexpr std::size_t kRegion = 512 * 1024;
   const std::string path = folder_ / "big";
