@@ -266,6 +266,8 @@ struct DeferredWrite {
   timespec after{};
   dev_t device = 0;
   ino_t inode = 0;
+  std::uint64_t offset = 0;  // of the region
+  std::uint64_t length = 0;
 };
 
 // The writes of an InPlaceSyncBatch, and one open track per file system to
@@ -663,14 +665,17 @@ bool flushLocked(LockedJournal& journal, Batch& batch, int* error) {
   return durable;
 }
 
-// Makes the earlier writes of the batch to the track (`device`, `inode`)
-// durable and complete before another one of the same bytes is recorded:
-// two pending records of one region could not tell a mix of the first old
-// and the second new bytes from a tag changed by somebody else.
+// Makes the earlier writes of the batch to bytes of the track (`device`,
+// `inode`) that the next write changes as well durable and complete before
+// that write is recorded: two pending records of one region could not tell
+// a mix of the first old and the second new bytes from a tag changed by
+// somebody else. Records of other regions (the ID3v1 block beside the
+// ID3v2 tag) are each recovered on their own and may stay pending together.
 void settleEarlierWrites(LockedJournal& journal, Batch& batch, File& track, dev_t device,
-                         ino_t inode) {
+                         ino_t inode, std::uint64_t offset, std::uint64_t length) {
   auto same = [&](const DeferredWrite& write) {
-    return write.device == device && write.inode == inode;
+    return write.device == device && write.inode == inode && write.offset < offset + length &&
+           offset < write.offset + write.length;
   };
   if (std::none_of(batch.writes.begin(), batch.writes.end(), same)) return;
   // Unless it is durable now, its records are left to the recovery as well.
@@ -729,7 +734,10 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
   // Settled first: an earlier write whose record could not be marked is
   // then no longer the batch's, and the recovery finishes it.
   Batch* batch = journal.batch();
-  if (batch != nullptr) settleEarlierWrites(journal, *batch, track, status.st_dev, status.st_ino);
+  if (batch != nullptr) {
+    settleEarlierWrites(journal, *batch, track, status.st_dev, status.st_ino, write.offset,
+                        write.newBytes.size());
+  }
   std::vector<RecoveryNote> notes;
   recoverLocked(journal, &notes);
 
@@ -774,7 +782,8 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
   timespec after{};
   if (fileSystem().fstat(track.fd(), &status) == 0) after = status.st_ctim;
   if (batch != nullptr) {
-    batch->writes.push_back({record.id, at, after, status.st_dev, status.st_ino});
+    batch->writes.push_back(
+        {record.id, at, after, status.st_dev, status.st_ino, write.offset, write.newBytes.size()});
     if (std::find(batch->devices.begin(), batch->devices.end(), status.st_dev) ==
         batch->devices.end()) {
       const int copy = ::fcntl(track.fd(), F_DUPFD_CLOEXEC, 0);

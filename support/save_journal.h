@@ -137,8 +137,9 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
 // bytes. After a crash of the process alone (the cache survives) that is
 // every save the process made; after a power loss some of those saves may
 // be lost, but no track is left torn. A process that finishes the batch
-// without an error has made every save durable. A track written twice in
-// one batch has its first write made durable before the second is recorded.
+// without an error has made every save durable. When a batch writes the
+// same bytes of a track twice, the first write is made durable before the
+// second is recorded.
 // A batch makes at most 256 tracks durable together, then starts anew.
 //
 // One batch per process at a time (a second one is idle: its writes go to

@@ -394,7 +394,8 @@ TEST_F(SaveInPlaceCrash, InterruptedSaveOfAFileChangedSinceIsLeftAloneAndReporte
 
 // The saves within a batch, which leaves the tracks to be made durable at
 // its end, and the first track saved twice (its first save is made durable
-// before the second is recorded). Whatever call fails, and wherever the
+// before the second is recorded) and then its ID3v1 block (whose record may
+// wait beside the second one's). Whatever call fails, and wherever the
 // process stops, every track is afterwards one of the files a save of the
 // batch left, or the old one.
 class SaveInPlaceBatchCrash : public SaveInPlaceCrash {
@@ -415,8 +416,28 @@ class SaveInPlaceBatchCrash : public SaveInPlaceCrash {
           secondEdit(t);
         },
         all_[0].save));
+    allowed_[0].push_back(savedBytes(
+        "expected", all_[0].original,
+        [&](ID3Tag& t) {
+          all_[0].edit(t);
+          all_[0].save(t);
+          secondEdit(t);
+          all_[0].save(t);
+          v1Edit(t);
+        },
+        [](ID3Tag& t) { return t.saveV1({}); }));
+    // A save that fails does not stop the later ones, so the ID3v2 tag of
+    // any of its versions may stand beside either ID3v1 block.
+    const std::string withV1 = allowed_[0].back();
+    allowed_[0].pop_back();
+    const std::vector<std::string> v2Versions = allowed_[0];
+    for (const std::string& v2 : v2Versions) {
+      allowed_[0].push_back(v2.substr(0, v2.size() - kV1BlockSize) +
+                            withV1.substr(withV1.size() - kV1BlockSize));
+    }
   }
   static void secondEdit(ID3Tag& t) { setNarrow(t.tagdata.title, "Next one!"); }
+  static void v1Edit(ID3Tag& t) { std::snprintf(t.v1data.title, 31, "%s", "Batch V1"); }
 
   // Runs the batch with `fileSystem` in use on this thread (the recovery
   // and the checks with the real calls).
@@ -433,6 +454,8 @@ class SaveInPlaceBatchCrash : public SaveInPlaceCrash {
       for (std::size_t i = 0; i < all_.size(); ++i) all_[i].save(tracks[i]);
       secondEdit(tracks[0]);
       all_[0].save(tracks[0]);
+      v1Edit(tracks[0]);
+      tracks[0].saveV1({});
       batch.finish();
     }
     recoverInterruptedWrites();
