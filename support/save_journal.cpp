@@ -111,7 +111,7 @@ HeadBytes encodeHead(const Head& head) {
 }
 
 // False when `bytes` are no journal's head. `fileSize` ends the records of
-// the older format.
+// the first format, and of a head whose end is not to be trusted.
 bool decodeHead(const HeadBytes& bytes, std::uint64_t fileSize, Head* head) {
   if (std::memcmp(bytes.data(), kHeadMagic, 4) != 0) return false;
   std::uint32_t format = 0;
@@ -126,9 +126,12 @@ bool decodeHead(const HeadBytes& bytes, std::uint64_t fileSize, Head* head) {
   std::uint32_t end = 0;
   std::memcpy(&pending, bytes.data() + kPendingAt, 4);
   std::memcpy(&end, bytes.data() + kEndAt, 4);
-  if (end < kHeadSize) return false;
   head->pending = pending;
   head->end = end;
+  // A build of the first format stores its 64-bit count over both fields,
+  // which leaves the end 0 (and appends at the end of the file): then the
+  // records may reach to the end of the file, zeros between them skipped.
+  if (end < kHeadSize || end > fileSize) head->end = fileSize;
   return true;
 }
 
@@ -483,9 +486,6 @@ class LockedJournal {
       logMessage(kLogError, "The save journal '%s' is not a journal", path_.c_str());
       return false;
     }
-    // A head that claims more than the file holds (the file was cut short
-    // behind our back): what is there is all there is.
-    head_.end = std::min(head_.end, size_);
     return true;
   }
 

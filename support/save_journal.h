@@ -8,15 +8,16 @@
 //      journal grew beforehand with fsync, and fsync of its folder when the
 //      journal is new);
 //   2. the new bytes are written in place and the track is made durable
-//      (fdatasync: its size and its blocks stay as they were);
+//      (fdatasync: its size and its blocks stay as they were; within an
+//      InPlaceSyncBatch, together with the other tracks at its end);
 //   3. the record is marked complete (no fsync: an unmarked record whose
 //      new bytes are all in place is completed by the recovery).
 // Recovery (recoverInterruptedWrites) finds records that never got marked:
 // when the file is still that file (same device, inode and size, and every
 // byte of the region is either its old or its new value) the old bytes are
 // put back and made durable, or, when the new bytes are all there, the
-// record is completed. A record for a file that changed since in any other way is
-// left alone, marked so, and reported.
+// record is completed. A record for a file that changed since in any other
+// way is left alone, marked so, and reported.
 //
 // Completed records stay in the journal as the history of a file's saves,
 // which lets a save be undone later (undoLastWrite). The journal is bounded:
@@ -37,9 +38,10 @@
 //
 // Threading: every function may be called from any thread. The journal file
 // is opened once per process and guarded by a mutex and an exclusive
-// flock(2) for each short access, which also serialises other processes; the track itself must be
-// guarded by its TrackLock (writeInPlace takes one when this process holds none). Recovery never
-// touches a track another process or thread is writing: it skips a track whose lock it cannot take
+// flock(2) for each short access, which also serialises other processes;
+// the track itself must be guarded by its TrackLock (writeInPlace takes one
+// when this process holds none). Recovery never touches a track another
+// process or thread is writing: it skips a track whose lock it cannot take
 // at once.
 #pragma once
 
@@ -118,9 +120,10 @@ enum class InPlaceResult {
 
 // Writes `write.newBytes` over the bytes at `write.offset` of `track` (open
 // for reading and writing on `path`), behind the journal. Durable on
-// kWritten, or, within an InPlaceSyncBatch, once that has finished. `track`'s size
-// does not change. Bytes equal to the old ones are not written and no record
-// is kept. On kFailed, `error` holds the system error number.
+// kWritten, or, within an InPlaceSyncBatch, once that has finished.
+// `track`'s size does not change. Bytes equal to the old ones are not
+// written and no record is kept. On kFailed, `error` holds the system error
+// number.
 InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWrite& write,
                            int* error = nullptr);
 

@@ -160,6 +160,21 @@ TEST_F(SaveJournal, AJournalOfTheFirstFormatIsReadAndContinued) {
   EXPECT_EQ(1u, history[0].offset);
   EXPECT_EQ(2u, history[1].offset);
   EXPECT_EQ("0xx3456789", testing::readBytes(path));
+
+  // A build of the first format working on this journal stores its count
+  // over the end of the records and appends at the end of the file, behind
+  // the space grown ahead: its records are found all the same.
+  std::string mixed = testing::readBytes(journal_);
+  std::memcpy(&end, mixed.data() + 12, 4);
+  const std::size_t recordSize = (end - kJournalHeadSize) / 2;  // two alike
+  const std::string itsRecord = mixed.substr(end - recordSize, recordSize);
+  mixed.replace(8, 8, reinterpret_cast<const char*>(&pending), 8);
+  testing::writeBytes(journal_, mixed + itsRecord);
+  ASSERT_EQ(3u, journalHistory(path).size());
+  write.offset = 3;
+  ASSERT_EQ(InPlaceResult::kWritten, writeInPlace(file, path, write));
+  EXPECT_EQ(4u, journalHistory(path).size());
+  EXPECT_EQ("0xxx456789", testing::readBytes(path));
 }
 
 std::uint32_t pendingInHead(const std::string& journal) {
