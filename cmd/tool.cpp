@@ -9,6 +9,7 @@
 #include "cmd/version.h"
 #include "support/log.h"
 #include "support/save_journal.h"
+#include "support/strings.h"
 
 namespace tagwr {
 
@@ -75,7 +76,19 @@ int runTool(int argc, char** argv) {
 
   CommandLine commandLine = scanCommandLine(arguments, stdout);
   commandLine.options.programDirectory = programDirectory(argc > 0 ? argv[0] : nullptr);
-  status = runCommandLine(commandLine, stdout);
+  {
+    // The tracks saved in place are made durable together before the run
+    // ends, not one by one; a run that ends successfully has made them all
+    // durable.
+    InPlaceSyncBatch durability;
+    status = runCommandLine(commandLine, stdout);
+    int error = 0;
+    if (!durability.finish(&error)) {
+      logMessage(kLogError, "Failed to make the saved tracks durable (error: %s)",
+                 systemErrorText(error).c_str());
+      status = kTrackUpdateFailed;
+    }
+  }
 
   std::fflush(stdout);
   logClose();

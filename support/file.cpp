@@ -194,4 +194,6 @@ bool File::truncate(std::uint64_t length) {
 
 bool File::sync() { return fileSystem().fsync(fd_) == 0 || fail(); }
 
+bool File::syncData() { return fileSystem().fdatasync(fd_) == 0 || fail(); }
+
 }  // namespace tagwr

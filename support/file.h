@@ -82,6 +82,9 @@ class File {
 
   bool truncate(std::uint64_t length);
   bool sync();
+  // fdatasync(2): enough for bytes overwritten in place, where neither the
+  // size nor the blocks change and the times need not survive a crash.
+  bool syncData();
 
  private:
   bool fail();  // records errno, returns false

@@ -34,6 +34,8 @@ class RealFileSystem final : public FileSystem {
   }
   int ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
   int fsync(int fd) override { return ::fsync(fd); }
+  int fdatasync(int fd) override { return ::fdatasync(fd); }
+  int syncfs(int fd) override { return ::syncfs(fd); }
   int fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
   int chmod(const char* path, mode_t mode) override { return ::chmod(path, mode); }
   int fchown(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }

@@ -36,6 +36,13 @@ class FileSystem {
   virtual int stat(const char* path, struct stat* status, bool follow) = 0;
   virtual int ftruncate(int fd, off_t length) = 0;
   virtual int fsync(int fd) = 0;
+  // fdatasync(2): the data and only the metadata needed to read it back.
+  // A replacement that does not tell the two apart gets an fsync, which is
+  // at least as strong, and so sees (and fails) it as one.
+  virtual int fdatasync(int fd) { return fsync(fd); }
+  // syncfs(2): every file of the file system `fd` is on. A replacement
+  // gets an fsync of that one file unless it knows better.
+  virtual int syncfs(int fd) { return fsync(fd); }
   virtual int fchmod(int fd, mode_t mode) = 0;
   virtual int chmod(const char* path, mode_t mode) = 0;
   virtual int fchown(int fd, uid_t owner, gid_t group) = 0;

@@ -1,11 +1,13 @@
 // The journal file: a 16-byte head ("TWJ1", a format number, the count of
-// records not yet finished) followed by records, each a fixed part and then
-// the path, the old bytes and the new bytes. The fixed part is kept in the
-// machine's own byte order: the journal never leaves the machine. A record
-// carries a checksum over everything except its state and its change time
-// after the write (the two fields rewritten in place), so a record torn by a
-// crash while it was being appended is recognised and ignored; the track was
-// not touched then, since its write only starts once the record is durable.
+// records not yet finished, the end of the records) followed by records,
+// each a fixed part and then the path, the old bytes and the new bytes, and
+// then zeros: the file is grown ahead of its records (see
+// LockedJournal::reserve). The fixed part is kept in the machine's own byte
+// order: the journal never leaves the machine. A record carries a checksum
+// over everything except its state and its change time after the write (the
+// two fields rewritten in place), so a record torn by a crash while it was
+// being written is recognised and ignored; the track was not touched then,
+// since its write only starts once the record is durable.
 //
 // The journal's flock is held from the append of a record to its marking,
 // so recovery in another process never meets a record whose write is still
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -26,7 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "support/file.h"
 #include "support/file_system.h"
@@ -40,9 +45,15 @@ namespace {
 
 constexpr char kHeadMagic[4] = {'T', 'W', 'J', '1'};
 constexpr char kRecordMagic[4] = {'T', 'W', 'R', 'C'};
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 constexpr std::size_t kHeadSize = 16;
 constexpr std::size_t kPendingAt = 8;
+constexpr std::size_t kEndAt = 12;
+// The journal grows by this much at a time (see LockedJournal::reserve).
+constexpr std::uint64_t kGrowStep = 1u << 20;
+// Tracks a batch makes durable together at most; it bounds what a crash
+// leaves to the recovery.
+constexpr std::size_t kBatchLimit = 256;
 
 struct DiskRecord {
   char magic[4];
@@ -78,9 +89,51 @@ std::string formatted(const char* format, ...) {
   return buffer;
 }
 
+// The head: "TWJ1", the format, then the count of records not yet finished
+// and the end of the records (32 bits each; a record holds at most twice a
+// tag of 256 MiB, and pruning keeps the journal near kJournalLimit). Format
+// 1 had a 64-bit count there and ended its records at the end of the file.
 struct Head {
   std::uint64_t pending = 0;
+  std::uint64_t end = kHeadSize;
 };
+using HeadBytes = std::array<std::uint8_t, kHeadSize>;
+
+HeadBytes encodeHead(const Head& head) {
+  HeadBytes bytes{};
+  std::memcpy(bytes.data(), kHeadMagic, 4);
+  std::memcpy(bytes.data() + 4, &kFormat, 4);
+  const std::uint32_t pending = static_cast<std::uint32_t>(head.pending);
+  const std::uint32_t end = static_cast<std::uint32_t>(head.end);
+  std::memcpy(bytes.data() + kPendingAt, &pending, 4);
+  std::memcpy(bytes.data() + kEndAt, &end, 4);
+  return bytes;
+}
+
+// False when `bytes` are no journal's head. `fileSize` ends the records of
+// the first format, and of a head whose end is not to be trusted.
+bool decodeHead(const HeadBytes& bytes, std::uint64_t fileSize, Head* head) {
+  if (std::memcmp(bytes.data(), kHeadMagic, 4) != 0) return false;
+  std::uint32_t format = 0;
+  std::memcpy(&format, bytes.data() + 4, 4);
+  if (format == 1) {
+    std::memcpy(&head->pending, bytes.data() + kPendingAt, 8);
+    head->end = fileSize;
+    return true;
+  }
+  if (format != kFormat) return false;
+  std::uint32_t pending = 0;
+  std::uint32_t end = 0;
+  std::memcpy(&pending, bytes.data() + kPendingAt, 4);
+  std::memcpy(&end, bytes.data() + kEndAt, 4);
+  head->pending = pending;
+  head->end = end;
+  // A build of the first format stores its 64-bit count over both fields,
+  // which leaves the end 0 (and appends at the end of the file): then the
+  // records may reach to the end of the file, zeros between them skipped.
+  if (end < kHeadSize || end > fileSize) head->end = fileSize;
+  return true;
+}
 
 std::uint64_t fnv1a(const std::uint8_t* data, std::size_t size,
                     std::uint64_t hash = 1469598103934665603ull) {
@@ -203,16 +256,67 @@ bool syncFolderOf(const std::string& path) {
   return folder.sync();
 }
 
+// The journal's descriptor, kept open for the life of the process: opening,
+// locking and checking the file anew for every save cost as much as the
+// rest of the bookkeeping. flock(2) belongs to the open file, so it only
+// keeps other processes out; `mutex` keeps the threads of this one apart.
+// A child made by fork() shares the open file with its parent, so it opens
+// its own (`owner`).
+// A track written in place whose record waits for the batch to end.
+struct DeferredWrite {
+  std::uint64_t id = 0;
+  std::uint64_t at = 0;
+  timespec after{};
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::uint64_t offset = 0;  // of the region
+  std::uint64_t length = 0;
+};
+
+// The writes of an InPlaceSyncBatch, and one open track per file system to
+// hand to syncfs(2).
+struct Batch {
+  std::vector<DeferredWrite> writes;
+  std::vector<dev_t> devices;
+  std::vector<File> fileSystems;
+  int failure = 0;  // the first error of a flush at the limit, for finish()
+};
+
+struct OpenJournal {
+  std::mutex mutex;
+  Batch* batch = nullptr;  // of the process `owner`
+  std::string path;
+  File file;
+  pid_t owner = 0;
+  // The file was created (or started afresh) by this process and its
+  // folder has not been made durable since.
+  bool nameToSync = false;
+};
+
+OpenJournal& openJournal() {
+  static OpenJournal* journal = new OpenJournal;  // never destroyed: used until exit
+  return *journal;
+}
+
 // The journal file, open and exclusively locked for the object's lifetime.
 class LockedJournal {
  public:
-  LockedJournal() : path_(journalPath()) {
+  LockedJournal() : open_(openJournal()), hold_(open_.mutex), file_(open_.file) {
+    path_ = journalPath();
     for (int attempt = 0; attempt < 100; ++attempt) {
-      struct stat before {};
-      const bool existed = fileSystem().stat(path_.c_str(), &before, true) == 0;
-      if (!file_.open(path_, O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        error_ = file_.error();
-        return;
+      if (!file_.isOpen() || open_.path != path_ || open_.owner != getpid()) {
+        // A batch of the parent of a fork() is none of this process's.
+        if (open_.owner != getpid()) open_.batch = nullptr;
+        // Whether the folder must learn the name (see appendPending).
+        struct stat before {};
+        open_.nameToSync = fileSystem().stat(path_.c_str(), &before, true) != 0;
+        open_.path.clear();
+        if (!file_.open(path_, O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+          error_ = file_.error();
+          return;
+        }
+        open_.path = path_;
+        open_.owner = getpid();
       }
       while (::flock(file_.fd(), LOCK_EX) != 0) {
         if (errno != EINTR) {
@@ -221,88 +325,107 @@ class LockedJournal {
           return;
         }
       }
-      // Pruning replaces the file by a new one; a lock on the old one
-      // guards nothing.
-      struct stat locked {};
-      struct stat now {};
-      if (fileSystem().fstat(file_.fd(), &locked) != 0) {
+      locked_ = true;
+      // Pruning replaces the file by a new one (and a user may delete it):
+      // a lock on a file that no longer has a name guards nothing.
+      struct stat status {};
+      if (fileSystem().fstat(file_.fd(), &status) != 0) {
         error_ = errno;
+        unlock();
         file_.close();
         return;
       }
-      if (fileSystem().stat(path_.c_str(), &now, true) != 0 || now.st_ino != locked.st_ino ||
-          now.st_dev != locked.st_dev) {
+      if (status.st_nlink == 0) {
+        unlock();
         file_.close();
         continue;
       }
-      created_ = !existed;
-      size_ = static_cast<std::uint64_t>(locked.st_size);
+      size_ = static_cast<std::uint64_t>(status.st_size);
       ok_ = size_ >= kHeadSize ? readHead() : writeHead();
       if (!ok_ && error_ == 0) error_ = EIO;
       return;
     }
     error_ = EAGAIN;
   }
+  ~LockedJournal() { unlock(); }
+  LockedJournal(const LockedJournal&) = delete;
+  LockedJournal& operator=(const LockedJournal&) = delete;
 
   bool ok() const { return ok_; }
+  // The batch of this process, when one is running.
+  Batch* batch() const { return open_.owner == getpid() ? open_.batch : nullptr; }
+  void setBatch(Batch* batch) { open_.batch = batch; }
   // Sets the count of unfinished records after a recovery looked at all.
   void setPending(std::uint64_t count) {
     if (head_.pending == count) return;
     head_.pending = count;
-    storePending();
+    storeHead();
   }
   int error() const { return error_; }
   std::uint64_t pending() const { return head_.pending; }
 
-  // Appends `bytes` and counts one more pending record; durable on return.
-  // The count goes first: a count without its record only costs the next
-  // recovery a look, a record without its count would be overlooked.
-  bool appendPending(const std::vector<std::uint8_t>& bytes, std::uint64_t* at) {
-    *at = size_;
+  // Writes `bytes` as a new pending record at the end of the records and
+  // makes it durable; `*at` is where it starts. The record lands in space
+  // grown (and made durable) beforehand, so that the one fdatasync of the
+  // record and the head writes data only: no size, no block allocation, no
+  // commit of the file system's own journal. The head (end of the records,
+  // pending count) and the record are made durable by that same call; a
+  // crash during it leaves either the old head, under which the record does
+  // not exist, or the new head over a record whose checksum tells whether
+  // it arrived whole. Either way the track has not been touched yet.
+  // `*visible` tells whether the head counts the record (false when the
+  // append failed before that).
+  bool appendPending(const std::vector<std::uint8_t>& bytes, std::uint64_t* at, bool* visible) {
+    *at = head_.end;
+    *visible = false;
+    if (!reserve(head_.end + bytes.size())) return false;
+    if (!file_.writeAllAt(bytes.data(), bytes.size(), head_.end)) return fail();
+    const Head before = head_;
+    head_.end += bytes.size();
     ++head_.pending;
-    if (!storePending()) return fail();
-    const bool written = file_.writeAllAt(bytes.data(), bytes.size(), size_);
-    size_ += bytes.size();
-    if (!written || !file_.sync()) return fail();
-    // A new journal's name must survive a crash as well as its bytes.
-    if (created_) {
-      if (!syncFolderOf(path_)) return fail();
-      created_ = false;
+    if (!storeHead()) {
+      head_ = before;
+      return false;
     }
-    return true;
+    *visible = true;
+    return file_.syncData() || fail();
   }
 
   std::vector<Found> readAll() {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size_));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(head_.end));
     if (file_.readAt(bytes.data(), bytes.size(), 0) != bytes.size()) return {};
     return decode(bytes);
   }
 
   // Rewrites the state (and the change time after the write) of the record
-  // at `at`, which must carry `id`; searches for it when it moved.
+  // at `at`, which must carry `id`; searches for it when it moved. The
+  // pending count drops when the record was pending.
+  // With `onlyIfPending`, a record somebody else finished meanwhile stays
+  // as it is.
   bool finish(std::uint64_t at, std::uint64_t id, JournalState state, const timespec& after,
-              bool wasPending) {
+              bool onlyIfPending = false) {
     DiskRecord fixed;
-    if (file_.readAt(&fixed, sizeof fixed, at) != sizeof fixed ||
+    if (at + sizeof fixed > head_.end || file_.readAt(&fixed, sizeof fixed, at) != sizeof fixed ||
         std::memcmp(fixed.magic, kRecordMagic, 4) != 0 || fixed.id != id) {
-      bool seen = false;
-      for (const Found& entry : readAll()) {
-        if (entry.record.id == id) {
-          at = entry.at;
-          seen = true;
-          break;
-        }
+      // Pruning moved it: look every record up once.
+      if (!moved_) {
+        moved_.emplace();
+        for (const Found& entry : readAll()) (*moved_)[entry.record.id] = entry.at;
       }
-      if (!seen) return false;
+      const auto found = moved_->find(id);
+      if (found == moved_->end()) return false;
+      at = found->second;
       if (file_.readAt(&fixed, sizeof fixed, at) != sizeof fixed) return fail();
     }
+    const bool wasPending = fixed.state == static_cast<std::uint8_t>(JournalState::kPending);
+    if (onlyIfPending && !wasPending) return true;
     fixed.state = static_cast<std::uint8_t>(state);
     fixed.afterSeconds = after.tv_sec;
     fixed.afterNanoseconds = after.tv_nsec;
     if (!file_.writeAllAt(&fixed, sizeof fixed, at)) return fail();
     if (wasPending && head_.pending > 0) {
       --head_.pending;
-      return storePending();
+      return storeHead();
     }
     return true;
   }
@@ -310,7 +433,8 @@ class LockedJournal {
   // Keeps every unfinished record and the newest finished ones within half
   // the limit, through a new file renamed over the journal.
   void pruneWhenFull() {
-    if (size_ <= kJournalLimit) return;
+    if (head_.end <= kJournalLimit) return;
+    moved_.reset();
     std::vector<Found> all = readAll();
     std::vector<bool> keep(all.size(), false);
     std::uint64_t total = kHeadSize;
@@ -324,11 +448,10 @@ class LockedJournal {
     const std::string newPath = path_ + ".new";
     File out;
     if (!out.open(newPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) return;
-    std::uint8_t head[kHeadSize] = {};
-    std::memcpy(head, kHeadMagic, 4);
-    std::memcpy(head + 4, &kFormat, 4);
-    std::memcpy(head + kPendingAt, &head_.pending, 8);
-    bool ok = out.writeAll(head, sizeof head);
+    Head head = head_;
+    head.end = total;
+    const HeadBytes headBytes = encodeHead(head);
+    bool ok = out.writeAll(headBytes.data(), headBytes.size());
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; ok && i < all.size(); ++i) {
       if (!keep[i]) continue;
@@ -350,38 +473,67 @@ class LockedJournal {
     return false;
   }
 
+  void unlock() {
+    if (locked_) ::flock(file_.fd(), LOCK_UN);
+    locked_ = false;
+  }
+
   bool readHead() {
-    std::uint8_t head[kHeadSize];
-    if (file_.readAt(head, sizeof head, 0) != sizeof head) return fail();
-    if (std::memcmp(head, kHeadMagic, 4) != 0) {
+    HeadBytes head;
+    if (file_.readAt(head.data(), head.size(), 0) != head.size()) return fail();
+    if (!decodeHead(head, size_, &head_)) {
       error_ = EINVAL;
       logMessage(kLogError, "The save journal '%s' is not a journal", path_.c_str());
       return false;
     }
-    std::memcpy(&head_.pending, head + kPendingAt, 8);
     return true;
   }
 
   bool writeHead() {
     // An empty or torn head: nothing was recorded, so start afresh.
-    std::uint8_t head[kHeadSize] = {};
-    std::memcpy(head, kHeadMagic, 4);
-    std::memcpy(head + 4, &kFormat, 4);
-    if (!file_.truncate(0) || !file_.writeAllAt(head, sizeof head, 0)) return fail();
+    head_ = Head{};
+    const HeadBytes head = encodeHead(head_);
+    if (!file_.truncate(0) || !file_.writeAllAt(head.data(), head.size(), 0)) return fail();
     size_ = kHeadSize;
-    created_ = true;
+    open_.nameToSync = true;
     return true;
   }
 
-  bool storePending() {
-    return file_.writeAllAt(&head_.pending, sizeof head_.pending, kPendingAt) || fail();
+  bool storeHead() {
+    const HeadBytes head = encodeHead(head_);
+    return file_.writeAllAt(head.data(), head.size(), 0) || fail();
   }
 
+  // Grows the file, with zeros actually written and made durable, until it
+  // holds `end` bytes. Growing by whole steps keeps this to one save in many.
+  bool reserve(std::uint64_t end) {
+    if (end <= size_) return true;
+    const std::uint64_t grown = (end + kGrowStep - 1) / kGrowStep * kGrowStep;
+    static const std::vector<std::uint8_t> zeros(64 * 1024, 0);
+    for (std::uint64_t at = size_; at < grown;) {
+      const std::size_t chunk =
+          static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), grown - at));
+      if (!file_.writeAllAt(zeros.data(), chunk, at)) return fail();
+      at += chunk;
+    }
+    if (!file_.sync()) return fail();
+    size_ = grown;
+    // A new journal's name must survive a crash as well as its bytes.
+    if (open_.nameToSync) {
+      if (!syncFolderOf(path_)) return fail();
+      open_.nameToSync = false;
+    }
+    return true;
+  }
+
+  OpenJournal& open_;
+  std::lock_guard<std::mutex> hold_;
+  std::optional<std::unordered_map<std::uint64_t, std::uint64_t>> moved_;  // id -> at
+  File& file_;
   std::string path_;
-  File file_;
   Head head_;
-  std::uint64_t size_ = 0;
-  bool created_ = false;
+  std::uint64_t size_ = 0;  // of the file, including the space not used yet
+  bool locked_ = false;
   bool ok_ = false;
   int error_ = 0;
 };
@@ -410,7 +562,7 @@ bool recoverRecord(LockedJournal& journal, const Found& entry, std::vector<Recov
                                           record.path.c_str(), why.c_str());
     logMessage(kLogWarning, "%s", message.c_str());
     notes->push_back({record.path, message});
-    journal.finish(entry.at, record.id, JournalState::kAbandoned, never, true);
+    journal.finish(entry.at, record.id, JournalState::kAbandoned, never);
     return true;
   };
 
@@ -434,46 +586,108 @@ bool recoverRecord(LockedJournal& journal, const Found& entry, std::vector<Recov
       errno == EWOULDBLOCK) {
     return false;
   }
-  // Not changed since the record was written: the write never started.
-  if (sameTime(status.st_ctim, record.changedBefore)) {
-    return journal.finish(entry.at, record.id, JournalState::kRolledBack, never, true);
-  }
+  // The bytes decide, never the change time: a write within the clock's
+  // tick of the one before leaves it as it was, and after a power loss the
+  // time may have been lost while the bytes were not.
   std::vector<std::uint8_t> now(record.oldBytes.size());
   if (!readRegion(track, record.offset, &now)) return false;
   if (now == record.newBytes) {
-    if (!track.sync()) return false;
+    if (!track.syncData()) return false;
     fileSystem().fstat(track.fd(), &status);
     logMessage(kLogStatus, "Completed the interrupted save of '%s'", record.path.c_str());
-    return journal.finish(entry.at, record.id, JournalState::kComplete, status.st_ctim, true);
+    return journal.finish(entry.at, record.id, JournalState::kComplete, status.st_ctim);
   }
   for (std::size_t i = 0; i < now.size(); ++i) {
     if (now[i] != record.oldBytes[i] && now[i] != record.newBytes[i]) {
       return abandon("its tag has been changed since");
     }
   }
-  if (now != record.oldBytes) {
-    if (!track.writeAllAt(record.oldBytes.data(), record.oldBytes.size(), record.offset) ||
-        !track.sync()) {
-      notes->push_back(
-          {record.path, formatted("The interrupted save of '%s' could not be "
-                                  "rolled back (error: %s)",
-                                  record.path.c_str(), systemErrorText(track.error()).c_str())});
-      return false;
-    }
+  // Even bytes that read as the old ones are made durable again: a failed
+  // save may have put them back in the cache over new bytes on the disk.
+  const bool written = now != record.oldBytes;
+  if ((written &&
+       !track.writeAllAt(record.oldBytes.data(), record.oldBytes.size(), record.offset)) ||
+      !track.syncData()) {
+    notes->push_back(
+        {record.path, formatted("The interrupted save of '%s' could not be "
+                                "rolled back (error: %s)",
+                                record.path.c_str(), systemErrorText(track.error()).c_str())});
+    return false;
+  }
+  if (written) {
     logMessage(kLogStatus, "Rolled back the interrupted save of '%s'", record.path.c_str());
   }
-  return journal.finish(entry.at, record.id, JournalState::kRolledBack, never, true);
+  return journal.finish(entry.at, record.id, JournalState::kRolledBack, never);
 }
 
+bool inBatch(const Batch* batch, std::uint64_t id) {
+  if (batch == nullptr) return false;
+  return std::any_of(batch->writes.begin(), batch->writes.end(),
+                     [id](const DeferredWrite& write) { return write.id == id; });
+}
+
+// The records of this process's own batch are not interrupted, only
+// waiting: they are left to it. When they are all that is pending (the
+// count cannot tell whose the others are, so it takes no more than theirs)
+// the journal is not even read.
 void recoverLocked(LockedJournal& journal, std::vector<RecoveryNote>* notes) {
-  if (journal.pending() == 0) return;
+  const Batch* batch = journal.batch();
+  const std::uint64_t waiting = batch != nullptr ? batch->writes.size() : 0;
+  if (journal.pending() <= waiting) return;
   std::uint64_t left = 0;
   for (const Found& entry : journal.readAll()) {
-    if (entry.record.state == JournalState::kPending && !recoverRecord(journal, entry, notes)) {
-      ++left;
-    }
+    if (entry.record.state != JournalState::kPending) continue;
+    if (inBatch(batch, entry.record.id) || !recoverRecord(journal, entry, notes)) ++left;
   }
   journal.setPending(left);
+}
+
+// Makes the tracks of the batch durable, one syncfs(2) per file system,
+// then marks their records complete and empties the batch. When a file
+// system reports an error the records stay pending: the recovery completes
+// them when their bytes did arrive, or rolls them back.
+bool flushLocked(LockedJournal& journal, Batch& batch, int* error) {
+  bool durable = true;
+  for (File& track : batch.fileSystems) {
+    if (fileSystem().syncfs(track.fd()) != 0) {
+      if (durable && error != nullptr) *error = errno;
+      durable = false;
+    }
+  }
+  if (durable) {
+    for (const DeferredWrite& write : batch.writes) {
+      journal.finish(write.at, write.id, JournalState::kComplete, write.after, true);
+    }
+  }
+  batch.writes.clear();
+  batch.devices.clear();
+  batch.fileSystems.clear();
+  return durable;
+}
+
+// Makes the earlier writes of the batch to bytes of the track (`device`,
+// `inode`) that the next write changes as well durable and complete before
+// that write is recorded: two pending records of one region could not tell
+// a mix of the first old and the second new bytes from a tag changed by
+// somebody else. Records of other regions (the ID3v1 block beside the
+// ID3v2 tag) are each recovered on their own and may stay pending together.
+void settleEarlierWrites(LockedJournal& journal, Batch& batch, File& track, dev_t device,
+                         ino_t inode, std::uint64_t offset, std::uint64_t length) {
+  auto same = [&](const DeferredWrite& write) {
+    return write.device == device && write.inode == inode && write.offset < offset + length &&
+           offset < write.offset + write.length;
+  };
+  if (std::none_of(batch.writes.begin(), batch.writes.end(), same)) return;
+  // Unless it is durable now, its records are left to the recovery as well.
+  if (track.syncData()) {
+    for (const DeferredWrite& write : batch.writes) {
+      if (same(write)) {
+        journal.finish(write.at, write.id, JournalState::kComplete, write.after, true);
+      }
+    }
+  }
+  batch.writes.erase(std::remove_if(batch.writes.begin(), batch.writes.end(), same),
+                     batch.writes.end());
 }
 
 }  // namespace
@@ -517,6 +731,13 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
     failure = journal.error();
     return InPlaceResult::kJournalUnavailable;
   }
+  // Settled first: an earlier write whose record could not be marked is
+  // then no longer the batch's, and the recovery finishes it.
+  Batch* batch = journal.batch();
+  if (batch != nullptr) {
+    settleEarlierWrites(journal, *batch, track, status.st_dev, status.st_ino, write.offset,
+                        write.newBytes.size());
+  }
   std::vector<RecoveryNote> notes;
   recoverLocked(journal, &notes);
 
@@ -533,21 +754,25 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
   record.offset = write.offset;
   record.newBytes = write.newBytes;
   std::uint64_t at = 0;
-  if (!journal.appendPending(encode(record), &at)) {
+  bool visible = false;
+  if (!journal.appendPending(encode(record), &at, &visible)) {
     failure = journal.error();
     // The track was not touched; a record that did arrive says so.
-    journal.finish(at, record.id, JournalState::kRolledBack, timespec{}, true);
+    if (visible) journal.finish(at, record.id, JournalState::kRolledBack, timespec{});
     return InPlaceResult::kJournalUnavailable;
   }
 
+  // The size stays and no block is added, so the data is all there is to
+  // make durable; the times need not survive a crash. In a batch that
+  // waits for its end.
   if (!track.writeAllAt(write.newBytes.data(), write.newBytes.size(), write.offset) ||
-      !track.sync()) {
+      (batch == nullptr && !track.syncData())) {
     failure = track.error() != 0 ? track.error() : EIO;
     // Put the old bytes back now; when even that fails, the record stays
     // for the next recovery.
     if (track.writeAllAt(record.oldBytes.data(), record.oldBytes.size(), write.offset) &&
-        track.sync()) {
-      journal.finish(at, record.id, JournalState::kRolledBack, timespec{}, true);
+        track.syncData()) {
+      journal.finish(at, record.id, JournalState::kRolledBack, timespec{});
     }
     return InPlaceResult::kFailed;
   }
@@ -556,9 +781,81 @@ InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWr
   }
   timespec after{};
   if (fileSystem().fstat(track.fd(), &status) == 0) after = status.st_ctim;
-  journal.finish(at, record.id, JournalState::kComplete, after, true);
+  if (batch != nullptr) {
+    batch->writes.push_back(
+        {record.id, at, after, status.st_dev, status.st_ino, write.offset, write.newBytes.size()});
+    if (std::find(batch->devices.begin(), batch->devices.end(), status.st_dev) ==
+        batch->devices.end()) {
+      const int copy = ::fcntl(track.fd(), F_DUPFD_CLOEXEC, 0);
+      if (copy >= 0) {
+        batch->devices.push_back(status.st_dev);
+        batch->fileSystems.emplace_back(copy);
+      } else {
+        // Without a descriptor on its file system the batch could not make
+        // this track durable: it is made so now.
+        batch->writes.pop_back();
+        if (!track.syncData()) {
+          failure = track.error() != 0 ? track.error() : EIO;
+          return InPlaceResult::kFailed;  // the record stays for the recovery
+        }
+        journal.finish(at, record.id, JournalState::kComplete, after);
+      }
+    }
+    if (batch->writes.size() >= kBatchLimit) {
+      int flushError = EIO;
+      if (!flushLocked(journal, *batch, &flushError) && batch->failure == 0) {
+        batch->failure = flushError;  // the batch's end reports it
+      }
+    }
+  } else {
+    journal.finish(at, record.id, JournalState::kComplete, after);
+  }
   journal.pruneWhenFull();
   return InPlaceResult::kWritten;
+}
+
+InPlaceSyncBatch::InPlaceSyncBatch() : owner_(getpid()) {
+  LockedJournal journal;
+  if (journal.batch() != nullptr) return;  // one at a time: this one is idle
+  batch_ = new Batch;
+  journal.setBatch(static_cast<Batch*>(batch_));
+}
+
+InPlaceSyncBatch::~InPlaceSyncBatch() {
+  if (batch_ != nullptr && !finished_) finish();
+}
+
+bool InPlaceSyncBatch::finish(int* error) {
+  int ignored = 0;
+  int& failure = error != nullptr ? *error : ignored;
+  failure = 0;
+  if (batch_ == nullptr || finished_ || getpid() != owner_) return true;
+  finished_ = true;
+  Batch* batch = static_cast<Batch*>(batch_);
+  bool durable = true;
+  {
+    LockedJournal journal;
+    // Even without the journal the tracks are made durable; their records
+    // then wait for the recovery.
+    if (journal.ok()) {
+      durable = flushLocked(journal, *batch, &failure);
+    } else {
+      for (File& track : batch->fileSystems) {
+        if (fileSystem().syncfs(track.fd()) != 0 && durable) {
+          failure = errno;
+          durable = false;
+        }
+      }
+    }
+    if (journal.batch() == batch) journal.setBatch(nullptr);
+  }
+  if (batch->failure != 0 && durable) {
+    failure = batch->failure;
+    durable = false;
+  }
+  delete batch;
+  batch_ = nullptr;
+  return durable;
 }
 
 std::vector<RecoveryNote> recoverInterruptedWrites() {
@@ -658,8 +955,8 @@ UndoOutcome undoLastWrite(const std::string& path) {
   {
     LockedJournal journal;
     if (journal.ok()) {
-      journal.finish(target.at, target.record.id, JournalState::kUndone, target.record.changedAfter,
-                     false);
+      journal.finish(target.at, target.record.id, JournalState::kUndone,
+                     target.record.changedAfter);
     }
   }
   outcome.result = UndoResult::kUndone;

@@ -4,17 +4,20 @@
 // Such a write is made safe as a database makes its pages safe:
 //   1. a record (which file: path, device, inode, size, change time; the
 //      offset; the old and the new bytes with a checksum of each) is
-//      appended to the journal and made durable (fsync, and fsync of its
-//      folder when the journal is new);
-//   2. the new bytes are written in place and the track is fsynced;
+//      appended to the journal and made durable (fdatasync into space the
+//      journal grew beforehand with fsync, and fsync of its folder when the
+//      journal is new);
+//   2. the new bytes are written in place and the track is made durable
+//      (fdatasync: its size and its blocks stay as they were; within an
+//      InPlaceSyncBatch, together with the other tracks at its end);
 //   3. the record is marked complete (no fsync: an unmarked record whose
 //      new bytes are all in place is completed by the recovery).
 // Recovery (recoverInterruptedWrites) finds records that never got marked:
 // when the file is still that file (same device, inode and size, and every
 // byte of the region is either its old or its new value) the old bytes are
-// put back and fsynced, or, when the new bytes are all there, the record is
-// completed. A record for a file that changed since in any other way is
-// left alone, marked so, and reported.
+// put back and made durable, or, when the new bytes are all there, the
+// record is completed. A record for a file that changed since in any other
+// way is left alone, marked so, and reported.
 //
 // Completed records stay in the journal as the history of a file's saves,
 // which lets a save be undone later (undoLastWrite). The journal is bounded:
@@ -34,11 +37,12 @@
 // the tracks would be carried along by copies of the folder.
 //
 // Threading: every function may be called from any thread. The journal file
-// is guarded by an exclusive flock(2) for each short access, which also
-// serialises other processes; the track itself must be guarded by its
-// TrackLock (writeInPlace takes one when this process holds none).
-// Recovery never touches a track another process or thread is writing: it
-// skips a track whose lock it cannot take at once.
+// is opened once per process and guarded by a mutex and an exclusive
+// flock(2) for each short access, which also serialises other processes;
+// the track itself must be guarded by its TrackLock (writeInPlace takes one
+// when this process holds none). Recovery never touches a track another
+// process or thread is writing: it skips a track whose lock it cannot take
+// at once.
 #pragma once
 
 #include <sys/types.h>
@@ -107,7 +111,7 @@ struct InPlaceWrite {
 };
 
 enum class InPlaceResult {
-  kWritten,             // the new bytes are in place and durable
+  kWritten,             // the new bytes are in place and durable (see below)
   kJournalUnavailable,  // nothing was written: the journal could not be made
                         // durable; the caller may rewrite the file instead
   kFailed,              // the write failed; the old bytes are back (or, when
@@ -115,11 +119,54 @@ enum class InPlaceResult {
 };
 
 // Writes `write.newBytes` over the bytes at `write.offset` of `track` (open
-// for reading and writing on `path`), behind the journal. `track`'s size
-// does not change. Bytes equal to the old ones are not written and no record
-// is kept. On kFailed, `error` holds the system error number.
+// for reading and writing on `path`), behind the journal. Durable on
+// kWritten, or, within an InPlaceSyncBatch, once that has finished.
+// `track`'s size does not change. Bytes equal to the old ones are not
+// written and no record is kept. On kFailed, `error` holds the system error
+// number.
 InPlaceResult writeInPlace(File& track, const std::string& path, const InPlaceWrite& write,
                            int* error = nullptr);
+
+// Defers making the tracks durable, for the writes of this process while
+// the object lives: writeInPlace still makes each record durable before it
+// writes the track, but then leaves the track to finish(), which makes all
+// of them durable at once (one syncfs(2) per file system instead of one
+// fdatasync(2) per track) and only then marks their records complete. For a
+// run over many tracks that halves the flushes a save costs.
+//
+// Until then the records stay pending, so whatever stops the process in
+// between leaves every track of the batch to the recovery: a track whose
+// new bytes are all there is completed, any other is rolled back to its old
+// bytes. After a crash of the process alone (the cache survives) that is
+// every save the process made; after a power loss some of those saves may
+// be lost, but no track is left torn. A process that finishes the batch
+// without an error has made every save durable. When a batch writes the
+// same bytes of a track twice, the first write is made durable before the
+// second is recorded.
+// A batch makes at most 256 tracks durable together, then starts anew.
+//
+// One batch per process at a time (a second one is idle: its writes go to
+// the first). Meant for a command-line run that saves track after track;
+// the records and recovery of other processes are unaffected.
+class InPlaceSyncBatch {
+ public:
+  InPlaceSyncBatch();
+  // Finishes the batch when finish() was not called.
+  ~InPlaceSyncBatch();
+  InPlaceSyncBatch(const InPlaceSyncBatch&) = delete;
+  InPlaceSyncBatch& operator=(const InPlaceSyncBatch&) = delete;
+
+  // Makes the tracks written since durable and completes their records;
+  // false (with the system error number in `error`) when a file system
+  // reported an error, whose records then stay for the recovery. Later
+  // writes are no longer deferred.
+  bool finish(int* error = nullptr);
+
+ private:
+  void* batch_ = nullptr;
+  pid_t owner_ = 0;
+  bool finished_ = false;
+};
 
 // One record that recovery left alone, or could not finish.
 struct RecoveryNote {

@@ -8,9 +8,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -390,6 +392,122 @@ TEST_F(SaveInPlaceCrash, InterruptedSaveOfAFileChangedSinceIsLeftAloneAndReporte
   EXPECT_TRUE(recoverInterruptedWrites().empty()) << "reported once";
 }
 
+// The saves within a batch, which leaves the tracks to be made durable at
+// its end, and the first track saved twice (its first save is made durable
+// before the second is recorded) and then its ID3v1 block (whose record may
+// wait beside the second one's). Whatever call fails, and wherever the
+// process stops, every track is afterwards one of the files a save of the
+// batch left, or the old one.
+class SaveInPlaceBatchCrash : public SaveInPlaceCrash {
+ protected:
+  void SetUp() override {
+    SaveInPlaceCrash::SetUp();
+    all_ = saves();
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      paths_.push_back(folder_ / named("batch" + std::to_string(i), all_[i].original));
+      allowed_.push_back(
+          {all_[i].original, savedBytes("expected", all_[i].original, all_[i].edit, all_[i].save)});
+    }
+    allowed_[0].push_back(savedBytes(
+        "expected", all_[0].original,
+        [&](ID3Tag& t) {
+          all_[0].edit(t);
+          all_[0].save(t);
+          secondEdit(t);
+        },
+        all_[0].save));
+    allowed_[0].push_back(savedBytes(
+        "expected", all_[0].original,
+        [&](ID3Tag& t) {
+          all_[0].edit(t);
+          all_[0].save(t);
+          secondEdit(t);
+          all_[0].save(t);
+          v1Edit(t);
+        },
+        [](ID3Tag& t) { return t.saveV1({}); }));
+    // A save that fails does not stop the later ones, so the ID3v2 tag of
+    // any of its versions may stand beside either ID3v1 block.
+    const std::string withV1 = allowed_[0].back();
+    allowed_[0].pop_back();
+    const std::vector<std::string> v2Versions = allowed_[0];
+    for (const std::string& v2 : v2Versions) {
+      allowed_[0].push_back(v2.substr(0, v2.size() - kV1BlockSize) +
+                            withV1.substr(withV1.size() - kV1BlockSize));
+    }
+  }
+  static void secondEdit(ID3Tag& t) { setNarrow(t.tagdata.title, "Next one!"); }
+  static void v1Edit(ID3Tag& t) { std::snprintf(t.v1data.title, 31, "%s", "Batch V1"); }
+
+  // Runs the batch with `fileSystem` in use on this thread (the recovery
+  // and the checks with the real calls).
+  void runBatch(FileSystem& fileSystem, const std::string& step) {
+    std::vector<ID3Tag> tracks(all_.size());
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      writeBytes(paths_[i], all_[i].original);
+      testing::openTrack(tracks[i], paths_[i]);
+      all_[i].edit(tracks[i]);
+    }
+    {
+      InPlaceSyncBatch batch;
+      ThreadFileSystem scoped(fileSystem);
+      for (std::size_t i = 0; i < all_.size(); ++i) all_[i].save(tracks[i]);
+      secondEdit(tracks[0]);
+      all_[0].save(tracks[0]);
+      v1Edit(tracks[0]);
+      tracks[0].saveV1({});
+      batch.finish();
+    }
+    recoverInterruptedWrites();
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      const std::string now = readBytes(paths_[i]);
+      EXPECT_NE(std::find(allowed_[i].begin(), allowed_[i].end(), now), allowed_[i].end())
+          << all_[i].name << ", " << step;
+      // Nobody else touched the tracks: the recovery must always know what
+      // to do with a record.
+      for (const JournalRecord& record : journalHistory(paths_[i])) {
+        EXPECT_NE(JournalState::kPending, record.state) << all_[i].name << ", " << step;
+        EXPECT_NE(JournalState::kAbandoned, record.state) << all_[i].name << ", " << step;
+      }
+    }
+  }
+
+  std::vector<SaveUnderTest> all_;
+  std::vector<std::string> paths_;
+  std::vector<std::vector<std::string>> allowed_;
+};
+
+TEST_F(SaveInPlaceBatchCrash, EveryFailingCallLeavesEachTrackOldOrNew) {
+  FaultFileSystem faults;
+  runBatch(faults, "clean");
+  for (std::size_t i = 0; i < all_.size(); ++i) {
+    EXPECT_EQ(allowed_[i].back(), readBytes(paths_[i])) << all_[i].name << ": all saved";
+  }
+  std::vector<int> counts(kFsCallKinds);
+  for (int kind = 0; kind < kFsCallKinds; ++kind) counts[kind] = faults.calls(FsCall(kind));
+  for (int kind = 0; kind < kFsCallKinds; ++kind) {
+    const FsCall call = FsCall(kind);
+    const bool transfer = call == FsCall::kPwrite || call == FsCall::kWrite;
+    for (int nth = 1; nth <= counts[kind]; ++nth) {
+      for (bool partial : {false, true}) {
+        if (partial && !transfer) continue;
+        faults.arm({call, nth, EIO, partial});
+        runBatch(faults, std::string(fsCallName(call)) + " #" + std::to_string(nth) +
+                             (partial ? " (half)" : ""));
+      }
+    }
+  }
+}
+
+TEST_F(SaveInPlaceBatchCrash, StoppingAfterEveryCallLeavesEachTrackOldOrNew) {
+  CrashingFileSystem counting(1 << 30);
+  runBatch(counting, "clean");
+  for (int limit = 0; limit <= counting.calls(); ++limit) {
+    CrashingFileSystem crash(limit);
+    runBatch(crash, "stopped after call " + std::to_string(limit));
+  }
+}
+
 // Several tracks saved in place over and over by a child process that is
 // killed at a random moment; after the recovery every track is old or new.
 TEST_F(SaveInPlaceCrash, KilledWhileSavingManyTracksLeavesEachOldOrNew) {
@@ -410,36 +528,42 @@ TEST_F(SaveInPlaceCrash, KilledWhileSavingManyTracksLeavesEachOldOrNew) {
     writeBytes(paths[i], versions[0][i]);
   }
   std::mt19937 random(20261213);
-  for (int round = 0; round < 40; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int n = 0;; ++n) {
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-          ID3Tag track;
-          track.open(paths[i].c_str(), 2, nullptr, true);
-          const bool even = (n + i) % 2 == 0;
-          setNarrow(track.tagdata.title, even ? "Even" : "Odd!");
-          std::snprintf(track.v1data.title, 31, "%s", even ? "Even" : "Odd!");
-          if (i == 1) {
-            track.saveV1({});
-          } else {
-            track.saveV2({.version = 3});
+  // Each track made durable by its own save, or all of them at the end of
+  // a batch of saves.
+  for (bool batched : {false, true})
+    for (int round = 0; round < 40; ++round) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        for (int n = 0;; ++n) {
+          std::optional<InPlaceSyncBatch> batch;
+          if (batched) batch.emplace();
+          for (std::size_t i = 0; i < paths.size(); ++i) {
+            ID3Tag track;
+            track.open(paths[i].c_str(), 2, nullptr, true);
+            const bool even = (n + i) % 2 == 0;
+            setNarrow(track.tagdata.title, even ? "Even" : "Odd!");
+            std::snprintf(track.v1data.title, 31, "%s", even ? "Even" : "Odd!");
+            if (i == 1) {
+              track.saveV1({});
+            } else {
+              track.saveV2({.version = 3});
+            }
           }
+          if (batch) batch->finish();
         }
       }
+      usleep(500 + random() % 30000);
+      kill(child, SIGKILL);
+      int status = 0;
+      waitpid(child, &status, 0);
+      recoverInterruptedWrites();
+      for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string now = readBytes(paths[i]);
+        EXPECT_TRUE(now == versions[0][i] || now == versions[1][i])
+            << (batched ? "batched, " : "") << "round " << round << ", " << all[i].name;
+      }
     }
-    usleep(500 + random() % 30000);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    recoverInterruptedWrites();
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-      const std::string now = readBytes(paths[i]);
-      EXPECT_TRUE(now == versions[0][i] || now == versions[1][i])
-          << "round " << round << ", " << all[i].name;
-    }
-  }
 }
 
 }  // namespace
