@@ -247,25 +247,24 @@ GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
 }
 
 QWidget* GroupWindow::makeField(GroupField field) {
-  if (field == GroupField::kV1Genre || field == GroupField::kV2Genre) {
+  if (field == GroupField::kV1Genre) {
+    // A menu: no genre (empty) or one of the V1 genres.
+    auto* genre = new QComboBox(this);
+    genre->addItem(QString());
+    genre->addItems(controller_.v1GenreChoices());
+    connect(genre, &QComboBox::textActivated, this, [this, field](const QString& text) {
+      if (!filling_) controller_.editField(field, text);
+    });
+    return genre;
+  }
+  if (field == GroupField::kV2Genre) {
     auto* genre = new UndoComboBox(this);
-    const bool v1 = field == GroupField::kV1Genre;
     genre->setTextFieldName(QString::fromLatin1(kLabels[static_cast<int>(field)].label));
-    if (v1) {
-      // A menu: no genre (empty) or one of the V1 genres.
-      genre->setEditable(false);
-      genre->addItem(QString());
-      genre->addItems(controller_.v1GenreChoices());
-      connect(genre, &QComboBox::textActivated, this, [this, field](const QString& text) {
-        if (!filling_) controller_.editField(field, text);
-      });
-    } else {
-      genre->addItems(controller_.v2GenreChoices());
-      genre->setCurrentIndex(-1);
-      connect(genre, &QComboBox::editTextChanged, this, [this, field](const QString& text) {
-        if (!filling_) controller_.editField(field, text);
-      });
-    }
+    genre->addItems(controller_.v2GenreChoices());
+    genre->setCurrentIndex(-1);
+    connect(genre, &QComboBox::editTextChanged, this, [this, field](const QString& text) {
+      if (!filling_) controller_.editField(field, text);
+    });
     return genre;
   }
   if (isMultiLine(field)) {

@@ -1,8 +1,8 @@
 // The group editor's window: a thin view over MultipleTagController. Every
-// field has its change box beside it: the genres are the application's
-// combo boxes (a menu of the V1 genres, an editable box of the V2 genres,
-// both from the genre lists of the preferences), the comment, subtitle and
-// podcast description are multi-line, the rest line edits. The compilation
+// field has its change box beside it: the V1 genre is a menu and the V2
+// genre the application's editable UndoComboBox, both offering the genre
+// lists of the preferences; the comment, subtitle and podcast description
+// are multi-line, the rest line edits. The compilation
 // and podcast boxes and the picture holder (which takes dropped picture
 // files) have change boxes too. Then come the enable and option boxes, the
 // defaults button, the counters, the track list and the progress panel.

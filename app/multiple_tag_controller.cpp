@@ -152,7 +152,10 @@ void MultipleTagController::loadQueuedPaths() {
 }
 
 void MultipleTagController::cancelLoading() {
-  if (batch_ != nullptr) batch_->cancel = true;
+  if (batch_ == nullptr) return;
+  batch_->cancel = true;
+  // The user stops the opening: the files waiting for it are not opened.
+  queuedPaths_.clear();
 }
 
 void MultipleTagController::trackLoaded(const std::shared_ptr<LoadBatch>& batch) {

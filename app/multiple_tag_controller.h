@@ -63,6 +63,7 @@ class MultipleTagController : public TagController {
   // A path already in the group, being loaded or queued (ignoring case)
   // changes nothing and gives true; otherwise it is loaded as by addTracks.
   bool addTrack(const QString& path);
+  // Stops the load that runs; the paths queued behind it are dropped.
   void cancelLoading();
   bool isLoading() const { return batch_ != nullptr; }
   // The window title taken when the group was first set up (the folder of

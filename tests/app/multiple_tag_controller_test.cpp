@@ -4,6 +4,7 @@
 #include "app/multiple_tag_controller.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -590,7 +591,7 @@ TEST_F(GroupEditorTest, WindowShowsGenresAsMenusMultiLineTextsAndTakesDroppedPic
   EXPECT_EQ(window.windowTitle(), editor->windowTitle());
   EXPECT_FALSE(window.windowTitle().isEmpty());
 
-  auto* v1Genre = window.findChild<UndoComboBox*>("v1GenreField");
+  auto* v1Genre = window.findChild<QComboBox*>("v1GenreField");
   auto* v2Genre = window.findChild<UndoComboBox*>("v2GenreField");
   ASSERT_NE(v1Genre, nullptr);
   ASSERT_NE(v2Genre, nullptr);
