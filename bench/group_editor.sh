@@ -46,7 +46,7 @@ run_group() {  # count [--defaults]
   local out
   out=$("$build/group_editor" "$work/group" "$@" 2>/dev/null)
   echo "$out"
-  editor_s=$(awk '/^update /{print $4}' <<<"$out")
+  editor_s=$(awk '/^update [0-9]/{print $4}' <<<"$out")
 }
 
 # The tool on fresh tracks; its wall time goes to $tool_s.
@@ -68,7 +68,7 @@ for ((p = 1; p <= pairs; p++)); do
   run_group "$n"
   echo "== pair $p: tagwrcmd -ti, $n tracks in one run"
   run_tool "$n"
-  ratio=$(echo "scale=3; $editor_s / $tool_s" | bc)
+  ratio=$(awk -v a="$editor_s" -v b="$tool_s" 'BEGIN { printf "%.3f", a / b }')
   ratios+=("$ratio")
   echo "pair $p editor/tool $ratio"
 done
