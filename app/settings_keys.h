@@ -84,6 +84,10 @@ inline constexpr char kDebugLevel[] = "Debug level";
 inline constexpr char kLogLevel[] = "Log level";
 inline constexpr char kMaxLogSize[] = "Max log size";
 inline constexpr char kAutoCloseSplash[] = "Auto close splash";
+
+// The start window's recent files (a text array, newest first). Not a
+// preference: the preferences window neither shows nor resets it.
+inline constexpr char kRecentDocuments[] = "Recent documents";
 }  // namespace keys
 
 // Every global key in the order the preferences window writes them.

@@ -45,6 +45,10 @@ TAGWR_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config ccache)
 TAGWR_APP_PACKAGES=(qt6-base-dev qt6-multimedia-dev qt6-svg-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good fonts-dejavu-core)
 
+# Making and checking the Debian package: dpkg-shlibdeps (dpkg-dev) finds
+# the libraries the programs need, and it asks `file` what a file is.
+TAGWR_PACKAGE_PACKAGES=(dpkg-dev file)
+
 # A compiler cache, when one is installed, makes rebuilds in other trees and
 # after a clean clone cheap. Absent, nothing changes.
 tagwr_cmake_launcher() {

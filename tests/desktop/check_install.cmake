@@ -1,6 +1,7 @@
 # Installs the build tree BUILD into the scratch prefix PREFIX and checks
 # that the desktop application arrives with everything a Linux desktop
-# needs to offer it: cmake -DBUILD=... -DPREFIX=... -P check_install.cmake
+# needs to offer it, and with the helper and pages it finds from bin/:
+# cmake -DBUILD=... -DPREFIX=... -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -9,6 +10,11 @@ if(NOT result EQUAL 0)
 endif()
 set(expected
   bin/tagwright
+  bin/tagwrcmd
+  libexec/tagwright/Messaging
+  share/tagwright/help/index.html
+  share/tagwright/README.md
+  share/tagwright/NEWS.md
   share/applications/tagwright.desktop
   share/metainfo/org.tagwright.Tagwright.metainfo.xml
   share/icons/hicolor/scalable/apps/tagwright.svg)
