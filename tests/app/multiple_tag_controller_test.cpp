@@ -32,6 +32,7 @@
 #include "support/unicode_text.h"
 #include "tests/app/picture_samples.h"
 #include "tests/app/preferences_fixture.h"
+#include "tests/testing/data_home.h"
 #include "tests/testing/read_only_path.h"
 #include "tests/update/update_fixture.h"
 
@@ -89,6 +90,11 @@ class NextFlag {
 
 class GroupEditorTest : public PreferencesTest {
  protected:
+  // "Move original to trash" is on by default: the originals go to a trash
+  // in the scratch folder, not the user's. Set before any worker starts and
+  // put back after the editors have gone.
+  tagwr::testing::ScopedDataHome dataHome_{scratch_ / "data"};
+
   // `count` MP3 tracks titled "Song <n>" named by `name(i)`.
   QStringList makeGroup(int count, const std::function<std::string(int)>& name = {}) {
     QStringList paths;
