@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/drag_image_view.h"
+#include "app/controls/dropped_files.h"
 #include "app/controls/undo_combo_box.h"
 #include "app/multiple_tag_controller.h"
 
@@ -93,6 +96,7 @@ QString GroupWindow::fieldName(GroupField field) {
 GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
     : QWidget(parent), controller_(controller) {
   setObjectName(QStringLiteral("groupWindow"));
+  setAcceptDrops(true);
   auto* form = new QFormLayout;
   for (int f = 0; f < kGroupFieldCount; ++f) {
     const auto field = static_cast<GroupField>(f);
@@ -375,6 +379,22 @@ void GroupWindow::showProgress(const ProgressPanel& panel) {
   progressBar_->setRange(0, panel.maximum);
   progressBar_->setValue(panel.value);
   cancel_->setVisible(panel.visible);
+}
+
+int GroupWindow::takeDrop(const QMimeData& mime) {
+  const QStringList tracks = droppedTrackFiles(mime);
+  for (const QString& path : tracks) controller_.addTrack(path);
+  return static_cast<int>(tracks.size());
+}
+
+void GroupWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() != nullptr && !droppedTrackFiles(*event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+}
+
+void GroupWindow::dropEvent(QDropEvent* event) {
+  if (event->mimeData() != nullptr && takeDrop(*event->mimeData()) > 0)
+    event->acceptProposedAction();
 }
 
 void GroupWindow::setControlsEnabled(bool enabled) {

@@ -10,7 +10,9 @@
 // The window holds no state of its own beyond its widgets, whose
 // objectNames (for example "v2TitleField", "v2TitleChange", "pictureView",
 // "trackList", "progressBar") let tests and accessibility tools find them.
-// Its title is the controller's, shown again after every load.
+// Its title is the controller's, shown again after every load. Track files
+// dropped on the window join the group (addTrack); picture files dropped on
+// the picture holder become the group's picture.
 //
 // Threading: main thread only.
 #pragma once
@@ -24,6 +26,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -43,6 +46,14 @@ class GroupWindow : public QWidget {
   // The object name stem of a field ("v2Title"); the field is stem +
   // "Field", its change box stem + "Change".
   static QString fieldName(GroupField field);
+
+  // Adds every track or tag data file `mime` carries to the group; returns
+  // how many there were.
+  int takeDrop(const QMimeData& mime);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QWidget* makeField(GroupField field);

@@ -570,6 +570,18 @@ TEST_F(GroupEditorTest, TracksAddedDuringALoadAreLoadedWhenItEnds) {
     EXPECT_EQ(editor.trackList().row(i).fileName, QStringLiteral("track%1.mp3").arg(i));
   }
   EXPECT_TRUE(dialogs_.asked.empty());
+
+  // Track files dropped on the window join the group; other files do not.
+  GroupWindow window(editor);
+  const QStringList more = makeGroup(6);
+  const std::string text = scratch_ / "notes.txt";
+  tagwr::testing::writeBytes(text, "notes");
+  QMimeData drop;
+  drop.setUrls({QUrl::fromLocalFile(more[4]), QUrl::fromLocalFile(QString::fromStdString(text)),
+                QUrl::fromLocalFile(more[5]), QUrl::fromLocalFile(paths[1])});
+  EXPECT_EQ(window.takeDrop(drop), 3);
+  ASSERT_TRUE(runUntil([&] { return editor.trackCountInGroup() == 6 && !editor.isLoading(); }));
+  EXPECT_EQ(window.findChild<QLabel*>("trackCount")->text(), "6");
 }
 
 TEST_F(GroupEditorTest, TrackAddedDuringAnUpdateJoinsTheGroupAfterIt) {
