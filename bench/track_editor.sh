@@ -4,7 +4,8 @@
 # (bar: 300 ms), stepping between 20 tracks a shared window holds (bar:
 # 50 ms a step, without reading a file), and saving a changed title into
 # 40 tracks through the editor next to tagwrcmd -ti on fresh copies of the
-# same tracks in the same run (bar: 1.2 x the tool).
+# same tracks in the same run, three rounds of both, the median ratio
+# compared (bar: 1.2 x the tool).
 #
 #   bench/track_editor.sh
 #
@@ -43,18 +44,23 @@ echo "== opening (best of 5)"
 echo "== stepping"
 mapfile -t twenty < <(ls "$work"/source/cbr-*.mp3)
 "$build/track_editor" step "${twenty[@]}"
-echo "== saving a title into 40 tracks"
+echo "== saving a title into 40 tracks (3 rounds, tool and editor on fresh copies each)"
 fresh() { rm -rf "$work/run" && cp -r "$work/source" "$work/run" && sync; }
-fresh
-start=$(date +%s.%N)
-"$build/cmd/tagwrcmd" -ti "New title" "$work"/run/*.mp3 >/dev/null
-end=$(date +%s.%N)
-tool=$(echo "$end - $start" | bc)
-echo "tagwrcmd 40 files $tool s"
-fresh
-editor=$("$build/track_editor" save "New title" "$work"/run/*.mp3)
-echo "editor, the tool's options: $editor"
-awk -v e="$(echo "$editor" | awk '{print $4}')" -v t="$tool" \
-  'BEGIN { printf "editor / tool %.2f (bar 1.20)\n", e / t }'
+ratios=()
+for round in 1 2 3; do
+  fresh
+  start=$(date +%s.%N)
+  "$build/cmd/tagwrcmd" -ti "New title" "$work"/run/*.mp3 >/dev/null
+  end=$(date +%s.%N)
+  tool=$(echo "$end - $start" | bc)
+  fresh
+  editor=$("$build/track_editor" save "New title" "$work"/run/*.mp3)
+  ratio=$(awk -v e="$(echo "$editor" | awk '{print $4}')" -v t="$tool" 'BEGIN { printf "%.2f", e / t }')
+  ratios+=("$ratio")
+  printf 'round %d: tagwrcmd 40 files %.3f s; editor, the tool'"'"'s options: %s; editor / tool %s\n' \
+    "$round" "$tool" "$editor" "$ratio"
+done
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n 2p)
+echo "editor / tool median of 3 rounds $median (bar 1.20)"
 fresh
 echo "editor, default settings (trash, file icon): $("$build/track_editor" save-defaults "New title" "$work"/run/*.mp3)"

@@ -32,9 +32,11 @@ bool EditorAnswers::acceptFailedV1Verification(const ID3Tag&) {
 }
 
 bool EditorAnswers::acceptFailedV2Verification(const ID3Tag&) {
+  if (showWindow_) showWindow_(false);
   dialogs_.tell(QStringLiteral("Verification of the updated V2 tag failed"),
                 QStringLiteral("Please reload the track and check that the details are correct "
                                "(see tagwr.log for more details)."));
+  if (showWindow_) showWindow_(true);
   return false;
 }
 

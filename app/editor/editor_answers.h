@@ -4,6 +4,8 @@
 // Threading: main thread (the alerts).
 #pragma once
 
+#include <functional>
+
 #include "update/track_update.h"
 
 namespace tagwr::app {
@@ -12,7 +14,10 @@ class Dialogs;
 
 class EditorAnswers : public UpdateQuestions {
  public:
-  explicit EditorAnswers(Dialogs& dialogs) : dialogs_(dialogs) {}
+  // `showWindow(false)` hides the editor's window and `showWindow(true)`
+  // brings it back; may be empty (no window to hide).
+  explicit EditorAnswers(Dialogs& dialogs, std::function<void(bool)> showWindow = {})
+      : dialogs_(dialogs), showWindow_(std::move(showWindow)) {}
 
   // "Updating this track will result in the loss of the tag field '%s'":
   // "Yes" goes on, "No" ends the save with nothing written.
@@ -22,12 +27,14 @@ class EditorAnswers : public UpdateQuestions {
   ReadOnlyAnswer readOnlyTrack(const ID3Tag& track) override;
   // "Yes" counts the failed V1 verification as a success.
   bool acceptFailedV1Verification(const ID3Tag& track) override;
-  // Only tells: a V2 tag that did not read back stays a failure.
+  // Only tells, with the window hidden meanwhile: a V2 tag that did not
+  // read back stays a failure.
   bool acceptFailedV2Verification(const ID3Tag& track) override;
   bool continueWithoutExpectedV2Change(const ID3Tag& track) override;
 
  private:
   Dialogs& dialogs_;
+  std::function<void(bool)> showWindow_;
 };
 
 }  // namespace tagwr::app

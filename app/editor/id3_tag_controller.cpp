@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -82,9 +83,11 @@ bool ID3TagController::loadTag(ID3Tag& track, const QString& path, const LoadOpt
   showProgress(QStringLiteral("Opening: %1").arg(path));
   track.allowunicode = preferences().allowUnicode();
   track.tagtype = preferences().getReplaceTypeSet();
-  // Both modes walk the whole stream; the information is only shown when
-  // asked for, so a quick scan would gain nothing here.
-  const bool opened = track.open(nativePath(path).c_str(), kFullScanMode, nullptr, true);
+  // "VBR mode" picks the quick scan (no bit-rate change looked for after
+  // the first frames); otherwise the whole stream is walked, whether or not
+  // the track information is wanted, as the engine has no cheaper full mode.
+  const bool opened =
+      track.open(nativePath(path).c_str(), preferences().trackScanMode(), nullptr, true);
   const bool loaded = opened && (track.ismp3 || track.isaiff);
   hideProgress();
   if (!loaded && options.showError) {
@@ -113,8 +116,8 @@ void ID3TagController::setTagFromPosition(int position) {
   if (tracks_.empty()) return;
   stopPlayback();
   position = std::clamp(position, 0, heldTracks() - 1);
-  setPosition(position, heldTracks());
   setFileName(paths_[position]);
+  setPosition(position, heldTracks());
   pictureIndex_ = 0;
   fillWindow();
   clearChanged();
@@ -129,8 +132,6 @@ void ID3TagController::fillWindow() {
   // rather than edits that the save would silently drop.
   if (!track->v1loaded && !track->v2loaded) fields_.v2Enabled = true;
   emit fieldsChanged();
-  emit warningsChanged();
-  emit pictureChanged();
   initialising_ = false;
   refreshTitle();
 }
@@ -246,6 +247,48 @@ bool ID3TagController::windowShouldClose() {
       return false;
   }
   return false;
+}
+
+bool ID3TagController::loadFileInPlace(const QString& typed) {
+  if (currentTrack() == nullptr || typed.isEmpty()) return false;
+  QString path = typed;
+  if (QFileInfo(path).isRelative())
+    path = QDir::cleanPath(QFileInfo(fileName()).absoluteDir().filePath(path));
+  if (path == fileName()) return true;
+  try {
+    stopPlayback();
+    if (!askBeforeLeaving()) {
+      emit fieldsChanged();  // the field shows the current track's name again
+      return false;
+    }
+    const auto held = std::find(paths_.begin(), paths_.end(), path);
+    if (held != paths_.end()) {
+      setTagFromPosition(static_cast<int>(held - paths_.begin()));
+      return true;
+    }
+    auto track = std::make_unique<ID3Tag>();
+    track->ignoreaiffcorruption = preferences().isIgnoreAIFFCorruptionSet();
+    if (!loadTag(*track, path, LoadOptions{})) {
+      emit fieldsChanged();
+      return false;
+    }
+    tracks_[tagPos()] = std::move(track);
+    paths_[tagPos()] = path;
+    setTagFromPosition(tagPos());
+    return true;
+  } catch (const std::exception& failure) {
+    logOperationFailure("ID3TagController", "lt", failure);
+    return false;
+  }
+}
+
+ImageConversionAnswer ID3TagController::askImageConversion() {
+  return askImageConversionWith(dialogs(), nullptr)();
+}
+
+void ID3TagController::preferencesChanged() {
+  emit windowSettingsChanged();
+  emit warningsChanged();
 }
 
 // ---- Change tracking and checks -------------------------------------------------
@@ -433,7 +476,6 @@ void ID3TagController::useFileNameForTitle(bool v1, const FileNameKeys& keys) {
   }
   markChanged(v1, !v1);
   emit fieldsChanged();
-  emit warningsChanged();
 }
 
 void ID3TagController::copyV1ToV2() {
@@ -446,7 +488,6 @@ void ID3TagController::copyV1ToV2() {
   fields_[Field::kGenre] = fields_[Field::kV1Genre];
   markChanged(false, true);
   emit fieldsChanged();
-  emit warningsChanged();
 }
 
 void ID3TagController::copyV2ToV1() {
@@ -464,7 +505,6 @@ void ID3TagController::copyV2ToV1() {
   fields_[Field::kV1Genre] = preferences().v1GenreChoices().contains(genre) ? genre : QString();
   markChanged(true, false);
   emit fieldsChanged();
-  emit warningsChanged();
 }
 
 void ID3TagController::setDefaultTagData(int index) {
@@ -538,8 +578,6 @@ void ID3TagController::setDefaultTagData(int index) {
   }
   if (v1 || v2) markChanged(v1, v2);
   emit fieldsChanged();
-  emit warningsChanged();
-  emit pictureChanged();
 }
 
 void ID3TagController::updateTagData(ID3Tag& track) {

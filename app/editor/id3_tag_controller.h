@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "app/controls/picture_holder.h"
 #include "app/editor/field_checks.h"
 #include "app/editor/media_player.h"
 #include "app/editor/track_fields.h"
@@ -135,15 +136,43 @@ class ID3TagController : public TagController {
   // The window asks before closing: true when it may close.
   bool windowShouldClose();
 
+  // A path typed or dropped into the file name field: that file takes the
+  // current track's place (after the save question when there are unsaved
+  // changes). A name without a folder is taken from the current track's
+  // folder; a file the shared window already holds is shown instead of
+  // being loaded twice. False (with "Open failed") when it cannot be read;
+  // the current track stays then.
+  bool loadFileInPlace(const QString& path);
+
+  // "Would you like to convert the image to PNG?", asked by the picture
+  // holder before it converts a GIF or TIFF picture given to it.
+  ImageConversionAnswer askImageConversion();
+
+  // The application calls this after the preferences were saved: the
+  // window rebuilds itself from them (editor style, user tab, quick-list
+  // buttons, play controls, genre lists, the time fields of "Tag 2
+  // version") and the warnings are worked out again. Settings read at the
+  // moment of use (save options, quick-list entries, defaults) need nothing.
+  void preferencesChanged();
+
   // Tests set the clock of the shared window's batch timing.
   void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
  signals:
+  // Everything the window shows from the track may have changed: values,
+  // warnings, pictures and information (a new track, a refill, a copy).
   void fieldsChanged();
+  // Only the warnings (and the twins of the field just typed into).
   void warningsChanged();
   void titleChanged(const QString& title);
+  // Only the pictures.
   void pictureChanged();
   void showPicturesRequested();
+  // The window must be rebuilt from the preferences.
+  void windowSettingsChanged();
+  // The window hides while the failed V2 verification is reported and
+  // comes back after it.
+  void windowVisibilityRequested(bool visible);
 
  private:
   void fillWindow();

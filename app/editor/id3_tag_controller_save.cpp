@@ -70,7 +70,8 @@ bool ID3TagController::updateTag() {
       return AppliedChanges{};
     };
 
-    EditorAnswers answers(dialogs());
+    EditorAnswers answers(dialogs(),
+                          [this](bool visible) { emit windowVisibilityRequested(visible); });
     const UpdateReport report = updateTrack(*track, options, answers, apply);
     hideProgress();
 

@@ -54,6 +54,24 @@ TEST_F(EditorTest, AFileThatIsNoTrackIsAlerted) {
             QStringLiteral("Could not read the tag information from the file '%1'.").arg(qs(path)));
 }
 
+// "VBR mode" makes the loader stop looking for a bit-rate change after the
+// first 1000 frames: a constant stream longer than that shows as estimated.
+TEST_F(EditorTest, VbrModePicksTheQuickScan) {
+  const std::string path = scratch_ / "long.mp3";
+  std::ofstream(path, std::ios::binary) << tagwr::testing::mpegFrames(1200);
+  const struct {
+    bool quick;
+    const char* method;
+  } cases[] = {{true, "(CBR quick)"}, {false, "(CBR)"}};
+  for (const auto& c : cases) {
+    setPreference(kVbrMode, c.quick);
+    ID3Tag track;
+    ASSERT_TRUE(editor().loadTag(track, qs(path), LoadOptions{}));
+    EXPECT_TRUE(QString::fromLatin1(track.bitratetext).endsWith(c.method)) << track.bitratetext;
+    EXPECT_EQ(track.estimated, c.quick);
+  }
+}
+
 TEST_F(EditorTest, EditsMarkTheirSideAndTheTitle) {
   ASSERT_TRUE(open(makeTrack("song.mp3")));
   editor().setField(Field::kV1Title, "New");
