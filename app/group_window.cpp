@@ -1,17 +1,27 @@
 #include "app/group_window.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/controls/drag_image_view.h"
+#include "app/controls/dropped_files.h"
+#include "app/controls/undo_combo_box.h"
 #include "app/multiple_tag_controller.h"
 
 namespace tagwr::app {
@@ -66,6 +76,17 @@ QCheckBox* box(const char* name, const QString& text, QWidget* parent) {
   return check;
 }
 
+bool isMultiLine(GroupField field) {
+  return field == GroupField::kV2Comment || field == GroupField::kV2Subtitle ||
+         field == GroupField::kV2PodcastDesc;
+}
+
+// The picture kinds the holder takes; GIF and TIFF are offered for
+// conversion to PNG.
+const QStringList kPictureKinds = {
+    QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("tif"),
+    QStringLiteral("tiff"), QStringLiteral("png"),  QStringLiteral("bmp")};
+
 }  // namespace
 
 QString GroupWindow::fieldName(GroupField field) {
@@ -75,11 +96,13 @@ QString GroupWindow::fieldName(GroupField field) {
 GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
     : QWidget(parent), controller_(controller) {
   setObjectName(QStringLiteral("groupWindow"));
+  setAcceptDrops(true);
   auto* form = new QFormLayout;
   for (int f = 0; f < kGroupFieldCount; ++f) {
     const auto field = static_cast<GroupField>(f);
-    auto* edit = new QLineEdit(this);
+    QWidget* edit = makeField(field);
     edit->setObjectName(fieldName(field) + QStringLiteral("Field"));
+    edit->setAccessibleName(QString::fromLatin1(kLabels[f].label));
     auto* change = new QCheckBox(this);
     change->setObjectName(fieldName(field) + QStringLiteral("Change"));
     // Set and number of sets share one box.
@@ -90,19 +113,43 @@ GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
     form->addRow(QString::fromLatin1(kLabels[f].label), row);
     fields_[static_cast<std::size_t>(f)] = edit;
     boxes_[static_cast<std::size_t>(f)] = change;
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-      if (!filling_) controller_.editField(field, text);
-    });
-    connect(edit, &QLineEdit::editingFinished, this, [this] {
-      if (controller_.trackList().showsNewNames()) controller_.refreshTrackList();
-    });
+    controls_.push_back(edit);
+    controls_.push_back(change);
     connect(change, &QCheckBox::toggled, this, [this, field](bool on) {
       if (!filling_) controller_.setChangeBox(field, on);
     });
   }
+  compilation_ = box("compilation", QStringLiteral("Part of a compilation"), this);
+  compilationChange_ = box("compilationChange", QString(), this);
+  podcast_ = box("podcast", QStringLiteral("Podcast"), this);
+  podcastChange_ = box("podcastChange", QString(), this);
+  for (const auto& [change, value] :
+       {std::pair{compilationChange_, compilation_}, std::pair{podcastChange_, podcast_}}) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(change);
+    row->addWidget(value, 1);
+    form->addRow(QString(), row);
+    controls_.push_back(change);
+    controls_.push_back(value);
+  }
+  connect(compilation_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!filling_) controller_.setCompilation(on);
+  });
+  connect(compilationChange_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!filling_) controller_.setCompilationChangeBox(on);
+  });
+  connect(podcast_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!filling_) controller_.setPodcast(on);
+  });
+  connect(podcastChange_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!filling_) controller_.setPodcastChangeBox(on);
+  });
+  form->addRow(QStringLiteral("Picture"), buildPictureSection());
   auto* fieldsPane = new QWidget(this);
+  fieldsPane->setObjectName(QStringLiteral("fieldsPane"));
   fieldsPane->setLayout(form);
   auto* scroller = new QScrollArea(this);
+  scroller->setObjectName(QStringLiteral("fieldsScroller"));
   scroller->setWidget(fieldsPane);
   scroller->setWidgetResizable(true);
 
@@ -129,10 +176,18 @@ GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
   connect(copyV2ToV1_, &QCheckBox::toggled, this, [this](bool on) {
     if (!filling_) controller_.setCopyV2ToV1(on);
   });
+  defaults_ = new QPushButton(QStringLiteral("Defaults"), this);
+  defaults_->setObjectName(QStringLiteral("defaultsButton"));
+  defaults_->setVisible(controller_.showsDefaultsButton());
+  connect(defaults_, &QPushButton::clicked, this, [this] { controller_.applyDefaults(); });
   auto* options = new QHBoxLayout;
   for (QCheckBox* b :
-       {enableV1_, enableV2_, replacePictures_, numberIsrc_, titleFromFile_, copyV2ToV1_})
+       {enableV1_, enableV2_, replacePictures_, numberIsrc_, titleFromFile_, copyV2ToV1_}) {
     options->addWidget(b);
+    controls_.push_back(b);
+  }
+  options->addWidget(defaults_);
+  controls_.push_back(defaults_);
 
   tracks_ = new QLabel(this);
   tracks_->setObjectName(QStringLiteral("trackCount"));
@@ -160,6 +215,7 @@ GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
   save_->setObjectName(QStringLiteral("saveButton"));
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cancel_->setObjectName(QStringLiteral("cancelButton"));
+  controls_.push_back(save_);
   connect(save_, &QPushButton::clicked, this, [this] { controller_.updateTag(); });
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (controller_.isLoading()) {
@@ -188,8 +244,107 @@ GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
           &GroupWindow::setControlsEnabled);
   connect(&controller_, &MultipleTagController::v1FieldsEnabled, this, &GroupWindow::setV1Enabled);
   connect(&controller_, &TagController::closeRequested, this, &QWidget::close);
+  connect(&controller_, &MultipleTagController::titleRestored, this, &QWidget::setWindowTitle);
+  setWindowTitle(controller_.windowTitle());
   refill();
   showProgress(controller_.progress());
+}
+
+QWidget* GroupWindow::makeField(GroupField field) {
+  if (field == GroupField::kV1Genre) {
+    // A menu: no genre (empty) or one of the V1 genres.
+    auto* genre = new QComboBox(this);
+    genre->addItem(QString());
+    genre->addItems(controller_.v1GenreChoices());
+    connect(genre, &QComboBox::textActivated, this, [this, field](const QString& text) {
+      if (!filling_) controller_.editField(field, text);
+    });
+    return genre;
+  }
+  if (field == GroupField::kV2Genre) {
+    auto* genre = new UndoComboBox(this);
+    genre->setTextFieldName(QString::fromLatin1(kLabels[static_cast<int>(field)].label));
+    genre->addItems(controller_.v2GenreChoices());
+    genre->setCurrentIndex(-1);
+    connect(genre, &QComboBox::editTextChanged, this, [this, field](const QString& text) {
+      if (!filling_) controller_.editField(field, text);
+    });
+    return genre;
+  }
+  if (isMultiLine(field)) {
+    auto* text = new QPlainTextEdit(this);
+    text->setTabChangesFocus(true);
+    text->setFixedHeight(text->fontMetrics().lineSpacing() * 3 + 12);
+    connect(text, &QPlainTextEdit::textChanged, this, [this, field, text] {
+      if (!filling_) controller_.editField(field, text->toPlainText());
+    });
+    return text;
+  }
+  auto* line = new QLineEdit(this);
+  connect(line, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+    if (!filling_) controller_.editField(field, text);
+  });
+  connect(line, &QLineEdit::editingFinished, this, [this] {
+    if (controller_.trackList().showsNewNames()) controller_.refreshTrackList();
+  });
+  return line;
+}
+
+QWidget* GroupWindow::buildPictureSection() {
+  auto* section = new QWidget(this);
+  section->setObjectName(QStringLiteral("pictureSection"));
+  picture_ = new DragImageView(section);
+  picture_->setObjectName(QStringLiteral("pictureView"));
+  picture_->setAccessibleName(QStringLiteral("Picture"));
+  picture_->setAllowedImageTypes(kPictureKinds);
+  picture_->setAskUserForImageConversion(true);
+  picture_->setAction(controller_.imageConversionQuestion(this));
+  picture_->setDrawBorder(true);
+  connect(picture_, &DragImageView::imageDropped, this,
+          [this] { controller_.setPicture(picture_->getImageData(), picture_->getImageType()); });
+  pictureChange_ = new QCheckBox(section);
+  pictureChange_->setObjectName(QStringLiteral("pictureChange"));
+  connect(pictureChange_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!filling_) controller_.setPictureChangeBox(on);
+  });
+  removePicture_ = new QPushButton(QStringLiteral("Remove"), section);
+  removePicture_->setObjectName(QStringLiteral("removePictureButton"));
+  connect(removePicture_, &QPushButton::clicked, this, [this] { controller_.removePicture(); });
+  auto* row = new QHBoxLayout(section);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(pictureChange_, 0, Qt::AlignTop);
+  row->addWidget(picture_, 1);
+  row->addWidget(removePicture_, 0, Qt::AlignTop);
+  controls_.push_back(picture_);
+  controls_.push_back(pictureChange_);
+  controls_.push_back(removePicture_);
+  return section;
+}
+
+void GroupWindow::showFieldText(GroupField field, const QString& text) {
+  QWidget* widget = fields_[static_cast<std::size_t>(field)];
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    if (line->text() != text) line->setText(text);
+  } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (lines->toPlainText() != text) lines->setPlainText(text);
+  } else if (auto* genre = qobject_cast<QComboBox*>(widget)) {
+    if (genre->isEditable()) {
+      if (genre->currentText() != text) genre->setEditText(text);
+    } else {
+      // A name the menu does not hold shows as no genre.
+      genre->setCurrentIndex(std::max(0, genre->findText(text)));
+    }
+  }
+}
+
+void GroupWindow::showPicture(const GroupFields& fields) {
+  if (fields.picture.isEmpty()) {
+    if (picture_->getImageDataSize() > 0) picture_->removeImage();
+    return;
+  }
+  if (picture_->getImageData() == fields.picture) return;
+  // The bytes are the group's own (shared or chosen): shown as they are.
+  if (picture_->setImageWithData(fields.picture)) picture_->setImageType(fields.pictureFormat);
 }
 
 void GroupWindow::refill() {
@@ -197,9 +352,15 @@ void GroupWindow::refill() {
   const GroupFields& f = controller_.fields();
   for (int i = 0; i < kGroupFieldCount; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    if (fields_[index]->text() != f.text[index]) fields_[index]->setText(f.text[index]);
+    showFieldText(static_cast<GroupField>(i), f.text[index]);
     boxes_[index]->setChecked(f.change[index]);
   }
+  compilation_->setChecked(f.compilation);
+  compilationChange_->setChecked(f.changeCompilation);
+  podcast_->setChecked(f.podcast);
+  podcastChange_->setChecked(f.changePodcast);
+  pictureChange_->setChecked(f.changePicture);
+  showPicture(f);
   enableV1_->setChecked(f.v1Present);
   enableV2_->setChecked(f.v2Present);
   replacePictures_->setChecked(f.replacePictures);
@@ -220,13 +381,24 @@ void GroupWindow::showProgress(const ProgressPanel& panel) {
   cancel_->setVisible(panel.visible);
 }
 
+int GroupWindow::takeDrop(const QMimeData& mime) {
+  const QStringList tracks = droppedTrackFiles(mime);
+  for (const QString& path : tracks) controller_.addTrack(path);
+  return static_cast<int>(tracks.size());
+}
+
+void GroupWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() != nullptr && !droppedTrackFiles(*event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+}
+
+void GroupWindow::dropEvent(QDropEvent* event) {
+  if (event->mimeData() != nullptr && takeDrop(*event->mimeData()) > 0)
+    event->acceptProposedAction();
+}
+
 void GroupWindow::setControlsEnabled(bool enabled) {
-  for (QLineEdit* edit : fields_) edit->setEnabled(enabled);
-  for (QCheckBox* change : boxes_) change->setEnabled(enabled);
-  for (QCheckBox* b :
-       {enableV1_, enableV2_, replacePictures_, numberIsrc_, titleFromFile_, copyV2ToV1_})
-    b->setEnabled(enabled);
-  save_->setEnabled(enabled);
+  for (QWidget* control : controls_) control->setEnabled(enabled);
   if (enabled && copyV2ToV1_->isChecked()) setV1Enabled(false);
 }
 

@@ -1,15 +1,24 @@
 // The group editor's window: a thin view over MultipleTagController. Every
-// field is a line edit with its change box beside it, then the enable and
-// option boxes, the counters, the track list and the progress panel. Typing
-// goes to the controller; the controller's signals refill the view. The
-// window holds no state of its own beyond its widgets, whose objectNames
-// (for example "v2TitleField", "v2TitleChange", "trackList",
-// "progressBar") let tests and accessibility tools find them.
+// field has its change box beside it: the V1 genre is a menu and the V2
+// genre the application's editable UndoComboBox, both offering the genre
+// lists of the preferences; the comment, subtitle and podcast description
+// are multi-line, the rest line edits. The compilation
+// and podcast boxes and the picture holder (which takes dropped picture
+// files) have change boxes too. Then come the enable and option boxes, the
+// defaults button, the counters, the track list and the progress panel.
+// Typing goes to the controller; the controller's signals refill the view.
+// The window holds no state of its own beyond its widgets, whose
+// objectNames (for example "v2TitleField", "v2TitleChange", "pictureView",
+// "trackList", "progressBar") let tests and accessibility tools find them.
+// Its title is the controller's, shown again after every load. Track files
+// dropped on the window join the group (addTrack); picture files dropped on
+// the picture holder become the group's picture.
 //
 // Threading: main thread only.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QWidget>
 
@@ -17,13 +26,14 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 
 namespace tagwr::app {
 
+class DragImageView;
 class MultipleTagController;
 struct ProgressPanel;
 
@@ -37,15 +47,36 @@ class GroupWindow : public QWidget {
   // "Field", its change box stem + "Change".
   static QString fieldName(GroupField field);
 
+  // Adds every track or tag data file `mime` carries to the group; returns
+  // how many there were.
+  int takeDrop(const QMimeData& mime);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
+  QWidget* makeField(GroupField field);
+  QWidget* buildPictureSection();
+  void showFieldText(GroupField field, const QString& text);
+  void showPicture(const GroupFields& fields);
   void refill();
   void showProgress(const ProgressPanel& panel);
   void setControlsEnabled(bool enabled);
   void setV1Enabled(bool enabled);
 
   MultipleTagController& controller_;
-  std::array<QLineEdit*, kGroupFieldCount> fields_{};
+  std::array<QWidget*, kGroupFieldCount> fields_{};
   std::array<QCheckBox*, kGroupFieldCount> boxes_{};
+  QCheckBox* compilation_ = nullptr;
+  QCheckBox* compilationChange_ = nullptr;
+  QCheckBox* podcast_ = nullptr;
+  QCheckBox* podcastChange_ = nullptr;
+  DragImageView* picture_ = nullptr;
+  QCheckBox* pictureChange_ = nullptr;
+  QPushButton* removePicture_ = nullptr;
+  QPushButton* defaults_ = nullptr;
+  std::vector<QWidget*> controls_;  // disabled while an update runs
   QCheckBox* enableV1_ = nullptr;
   QCheckBox* enableV2_ = nullptr;
   QCheckBox* replacePictures_ = nullptr;

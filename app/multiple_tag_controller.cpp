@@ -1,6 +1,9 @@
 #include "app/multiple_tag_controller.h"
 
+#include <algorithm>
 #include <exception>
+#include <mutex>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,6 +30,15 @@ struct MultipleTagController::LoadBatch {
   int finished = 0;  // main thread
 };
 
+// What the update's worker has for the main thread: the rows of the tracks
+// it finished and the progress steps since the main thread last looked.
+struct MultipleTagController::UpdateOutbox {
+  std::mutex mutex;
+  std::vector<std::pair<int, TrackRow>> rows;
+  int steps = 0;
+  bool posted = false;  // a call to empty the outbox is on its way
+};
+
 namespace {
 
 QString utf8(const char* text) { return text != nullptr ? QString::fromUtf8(text) : QString(); }
@@ -35,7 +47,7 @@ QString utf8(const char* text) { return text != nullptr ? QString::fromUtf8(text
 
 MultipleTagController::MultipleTagController(Dialogs& dialogs, PreferencesController& preferences,
                                              QObject* parent)
-    : TagController(dialogs, preferences, parent) {
+    : TagController(dialogs, preferences, parent), outbox_(std::make_unique<UpdateOutbox>()) {
   pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
@@ -78,7 +90,11 @@ bool MultipleTagController::loadTag(ID3Tag& track, const QString& path,
 }
 
 void MultipleTagController::addTracks(const QStringList& paths) {
-  if (batch_ != nullptr || isUpdating() || paths.isEmpty()) return;
+  if (paths.isEmpty()) return;
+  if (batch_ != nullptr || isUpdating()) {
+    queuedPaths_ += paths;
+    return;
+  }
   auto batch = std::make_shared<LoadBatch>();
   batch->paths = paths;
   batch->tracks.resize(static_cast<std::size_t>(paths.size()));
@@ -103,16 +119,43 @@ void MultipleTagController::addTracks(const QStringList& paths) {
   }
 }
 
-bool MultipleTagController::addTrack(const QString& path) {
+bool MultipleTagController::holdsPath(const QString& path) const {
+  const auto same = [&path](const QString& other) {
+    return other.compare(path, Qt::CaseInsensitive) == 0;
+  };
   for (const auto& track : tracks_) {
-    if (utf8(track->path.get()).compare(path, Qt::CaseInsensitive) == 0) return true;
+    if (same(utf8(track->path.get()))) return true;
   }
-  addTracks({path});
+  const QStringList& loading = batch_ != nullptr ? batch_->paths : QStringList();
+  return std::any_of(loading.begin(), loading.end(), same) ||
+         std::any_of(queuedPaths_.begin(), queuedPaths_.end(), same);
+}
+
+bool MultipleTagController::addTrack(const QString& path) {
+  if (!holdsPath(path)) addTracks({path});
   return true;
 }
 
+void MultipleTagController::loadQueuedPaths() {
+  if (queuedPaths_.isEmpty()) return;
+  // Queued, so that whoever hears loadingFinished or updateFinished sees
+  // the group idle first (and may even close it: the call then goes with
+  // the controller).
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (batch_ != nullptr || isUpdating()) return;
+        const QStringList paths = std::exchange(queuedPaths_, {});
+        addTracks(paths);
+      },
+      Qt::QueuedConnection);
+}
+
 void MultipleTagController::cancelLoading() {
-  if (batch_ != nullptr) batch_->cancel = true;
+  if (batch_ == nullptr) return;
+  batch_->cancel = true;
+  // The user stops the opening: the files waiting for it are not opened.
+  queuedPaths_.clear();
 }
 
 void MultipleTagController::trackLoaded(const std::shared_ptr<LoadBatch>& batch) {
@@ -144,7 +187,9 @@ void MultipleTagController::finishLoading(const std::shared_ptr<LoadBatch>& batc
   if (title_.isEmpty() && !tracks_.empty())
     title_ = QFileInfo(utf8(tracks_.front()->path.get())).path();
   initTagWindow();
+  emit titleRestored(title_);
   emit loadingFinished(!(batch->paths.size() == 1 && failures == 1));
+  loadQueuedPaths();
 }
 
 QString MultipleTagController::totalSizeText() const {
@@ -203,12 +248,14 @@ void MultipleTagController::setCompilation(bool on) {
   fields_.compilation = on;
   fields_.changeCompilation = true;
   changedV2(true, false);
+  emit fieldsChanged();
 }
 
 void MultipleTagController::setPodcast(bool on) {
   fields_.podcast = on;
   fields_.changePodcast = true;
   changedV2(true, false);
+  emit fieldsChanged();
 }
 
 void MultipleTagController::setPicture(const QByteArray& bytes, const QString& format) {
@@ -216,6 +263,34 @@ void MultipleTagController::setPicture(const QByteArray& bytes, const QString& f
   fields_.pictureFormat = format;
   fields_.changePicture = true;
   changedV2(true, false);
+  emit fieldsChanged();
+}
+
+void MultipleTagController::setCompilationChangeBox(bool on) {
+  fields_.changeCompilation = on;
+  if (on) changedV2(true, false);
+}
+
+void MultipleTagController::setPodcastChangeBox(bool on) {
+  fields_.changePodcast = on;
+  if (on) changedV2(true, false);
+}
+
+void MultipleTagController::setPictureChangeBox(bool on) {
+  fields_.changePicture = on;
+  if (on) changedV2(true, false);
+}
+
+QStringList MultipleTagController::v1GenreChoices() const { return preferences().v1GenreChoices(); }
+
+QStringList MultipleTagController::v2GenreChoices() const { return preferences().v2GenreChoices(); }
+
+bool MultipleTagController::showsDefaultsButton() const {
+  return preferences().showDefaultsButton();
+}
+
+ImageConversionQuestion MultipleTagController::imageConversionQuestion(QWidget* window) const {
+  return askImageConversionWith(dialogs(), window);
 }
 
 bool MultipleTagController::addPicture(const QByteArray& data, bool) {
@@ -432,12 +507,38 @@ int MultipleTagController::askFromWorker(const Question& question) {
   return answer;
 }
 
+void MultipleTagController::postFromWorker(int index, TrackRow row, int steps) {
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> lock(outbox_->mutex);
+    if (index >= 0) outbox_->rows.emplace_back(index, std::move(row));
+    outbox_->steps += steps;
+    post = !std::exchange(outbox_->posted, true);
+  }
+  if (post) {
+    QMetaObject::invokeMethod(
+        this, [this] { takeWorkerOutbox(); }, Qt::QueuedConnection);
+  }
+}
+
+void MultipleTagController::takeWorkerOutbox() {
+  std::vector<std::pair<int, TrackRow>> rows;
+  int steps = 0;
+  {
+    std::lock_guard<std::mutex> lock(outbox_->mutex);
+    rows.swap(outbox_->rows);
+    steps = std::exchange(outbox_->steps, 0);
+    outbox_->posted = false;
+  }
+  for (auto& [index, row] : rows) model_.setRow(index, std::move(row));
+  if (steps > 0) incrementUpdateProgress(steps);
+}
+
 void MultipleTagController::runUpdate(GroupFields fields, GroupUpdateSettings settings) {
   const int count = static_cast<int>(tracks_.size());
   bool failed = false;
   int updated = 0;  // tracks done, in order
-  QMetaObject::invokeMethod(
-      this, [this] { incrementUpdateProgress(); }, Qt::QueuedConnection);
+  postFromWorker(-1, {}, 1);
   const AskQuestion ask = [this](const Question& q) { return askFromWorker(q); };
   for (int i = 0; i < count && !exit_; ++i) {
     ID3Tag& track = *tracks_[static_cast<std::size_t>(i)];
@@ -454,38 +555,48 @@ void MultipleTagController::runUpdate(GroupFields fields, GroupUpdateSettings se
     const QString text = result.skipped ? QStringLiteral("Skipped")
                          : result.done  ? QStringLiteral("Updated")
                                         : QStringLiteral("Failed");
-    TrackRow row = rowOf(track, text);
-    QMetaObject::invokeMethod(
-        this, [this, i, row] { model_.setRow(i, row); }, Qt::QueuedConnection);
     if (!result.done) {
+      postFromWorker(i, rowOf(track, text), 0);
       logMessage(kLogError, "Ending update due to errors");
       failed = true;
       break;
     }
     ++updated;
-    QMetaObject::invokeMethod(
-        this, [this] { incrementUpdateProgress(); }, Qt::QueuedConnection);
+    postFromWorker(i, rowOf(track, text), 1);
   }
   // A cancelled update leaves the tracks after the current one unwritten:
   // the group keeps its changes (only the written tracks are read again), so
   // closing still asks instead of dropping them silently; a later update
   // skips the written ones, which are clean again.
   const bool cancelled = !failed && updated < count;
-  if (!failed) {
-    for (int i = 0; i < updated; ++i) {
-      ID3Tag& track = *tracks_[static_cast<std::size_t>(i)];
-      track.reload();
-      track.setChanged(false, false);
-    }
-  }
+  if (!failed) reloadUpdatedTracks(updated);
   QMetaObject::invokeMethod(
       this, [this, failed, cancelled] { finishedUpdate(failed, cancelled); }, Qt::QueuedConnection);
 }
 
-void MultipleTagController::incrementUpdateProgress() {
+void MultipleTagController::reloadUpdatedTracks(int count) {
+  // Each track is read by one thread; the worker waits for all of them, so
+  // the tracks are still the worker's alone until finishedUpdate.
+  std::atomic<int> next{0};
+  const auto reload = [this, &next, count] {
+    for (int i = next++; i < count; i = next++) {
+      ID3Tag& track = *tracks_[static_cast<std::size_t>(i)];
+      track.reload();
+      track.setChanged(false, false);
+    }
+  };
+  const int helpers = std::min(count, std::max(1, QThread::idealThreadCount())) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(std::max(0, helpers)));
+  for (int h = 0; h < helpers; ++h) threads.emplace_back(reload);
+  reload();
+  for (std::thread& thread : threads) thread.join();
+}
+
+void MultipleTagController::incrementUpdateProgress(int steps) {
   const ProgressPanel& panel = progress();
-  const int value = panel.maximum == 0 ? 0 : panel.value;
-  setProgress(QStringLiteral("Updating track %1").arg(value + 1), value + 1,
+  const int value = (panel.maximum == 0 ? 0 : panel.value) + steps;
+  setProgress(QStringLiteral("Updating track %1").arg(value), value,
               static_cast<int>(tracks_.size()));
 }
 
@@ -499,6 +610,7 @@ void MultipleTagController::finishedUpdate(bool failed, bool cancelled) {
   }
   finishPending_ = false;
   if (worker_.joinable()) worker_.join();
+  takeWorkerOutbox();
   if (fields_.copyV2ToV1) fields_.v1Present = true;
   const bool complete = !failed && !cancelled;
   if (complete) {
@@ -518,6 +630,7 @@ void MultipleTagController::finishedUpdate(bool failed, bool cancelled) {
   hideProgress();
   canExit_ = true;
   emit updateFinished(failed);
+  loadQueuedPaths();
   if (continuation_) {
     Continuation next = std::move(continuation_);
     continuation_ = {};

@@ -7,17 +7,22 @@
 // the window stays live, shows progress and can cancel (cancelLoading). The
 // tracks join the group in the order of the paths once all are in; each
 // path that failed then gets its "Open failed" alert. loadingFinished says
-// when the group is filled.
+// when the group is filled. Paths added while a load or an update runs wait
+// in a queue and are loaded when it ends.
 //
 // The update (updateTracks) runs on one worker thread. It works on its own
 // copy of the fields and settings, taken when the update starts, and on
 // the tracks, which the main thread leaves alone until finishedUpdate:
 // meanwhile the track list shows row snapshots the worker sends. Progress
-// and the rows reach the main thread as queued calls; a question (a failed
-// verification, a missing V2 change, a track's failure report) is a
-// blocking call to the main thread, so the worker waits for the answer.
-// The cancel flag is read between tracks. There are no fixed pauses: the
-// main thread redraws between the queued calls.
+// and the rows wait in an outbox that the main thread empties in one queued
+// call; the worker posts that call only when the outbox was empty, so a
+// busy main thread takes many tracks in one turn rather than one call per
+// track. A question (a failed verification, a missing V2 change, a track's
+// failure report) is a blocking call to the main thread, so the worker
+// waits for the answer. The cancel flag is read between tracks. There are
+// no fixed pauses: the main thread redraws between the queued calls. After
+// a complete update the written tracks are read again from their files on
+// as many threads as there are cores.
 //
 // Threading: every public member is for the main thread.
 #pragma once
@@ -32,6 +37,7 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include "app/controls/picture_holder.h"
 #include "app/group_fields.h"
 #include "app/group_track_model.h"
 #include "app/group_track_update.h"
@@ -51,14 +57,18 @@ class MultipleTagController : public TagController {
   ~MultipleTagController() override;
 
   // ---- The group -------------------------------------------------------------
-  // Loads `paths` in the background (see above). Ignored while loading or
-  // updating.
+  // Loads `paths` in the background (see above); while a load or an
+  // update runs they are queued and loaded when it ends.
   void addTracks(const QStringList& paths);
-  // A path already in the group (ignoring case) changes nothing and gives
-  // true; otherwise it is loaded as by addTracks.
+  // A path already in the group, being loaded or queued (ignoring case)
+  // changes nothing and gives true; otherwise it is loaded as by addTracks.
   bool addTrack(const QString& path);
+  // Stops the load that runs; the paths queued behind it are dropped.
   void cancelLoading();
   bool isLoading() const { return batch_ != nullptr; }
+  // The window title taken when the group was first set up (the folder of
+  // its first track); the window shows it again after every load.
+  const QString& windowTitle() const { return title_; }
 
   int trackCountInGroup() const { return static_cast<int>(tracks_.size()); }
   // Main thread only, and not while an update runs.
@@ -81,6 +91,10 @@ class MultipleTagController : public TagController {
   void setChangeBox(GroupField field, bool on);
   void setCompilation(bool on);
   void setPodcast(bool on);
+  // The change boxes of the compilation, podcast and picture values.
+  void setCompilationChangeBox(bool on);
+  void setPodcastChangeBox(bool on);
+  void setPictureChangeBox(bool on);
   void setPicture(const QByteArray& bytes, const QString& format);
   // Ticks the picture box; asks "Remove existing images" once when every
   // track shares the picture and replacing is off.
@@ -109,6 +123,15 @@ class MultipleTagController : public TagController {
   // Refills the fields from the group (initTagWindow).
   void initTagWindow();
 
+  // ---- What the window shows -------------------------------------------------
+  // The choices of the V1 genre menu and of the V2 genre box, from the
+  // genre lists of the preferences.
+  QStringList v1GenreChoices() const;
+  QStringList v2GenreChoices() const;
+  bool showsDefaultsButton() const;
+  // The question the picture holder asks before converting a GIF or TIFF.
+  ImageConversionQuestion imageConversionQuestion(QWidget* window) const;
+
   // ---- The update -----------------------------------------------------------
   void updateTracks(Continuation continuation = {});
   bool isUpdating() const { return !canExit_; }
@@ -132,6 +155,8 @@ class MultipleTagController : public TagController {
 
  signals:
   void loadingFinished(bool ok);
+  // The window shows `title` again (m_nsTitle restored after a load).
+  void titleRestored(const QString& title);
   void fieldsChanged();
   void controlsEnabled(bool enabled);
   void v1FieldsEnabled(bool enabled);
@@ -139,11 +164,17 @@ class MultipleTagController : public TagController {
 
  private:
   struct LoadBatch;
+  struct UpdateOutbox;
   void trackLoaded(const std::shared_ptr<LoadBatch>& batch);
   void finishLoading(const std::shared_ptr<LoadBatch>& batch);
+  bool holdsPath(const QString& path) const;
+  void loadQueuedPaths();
   void runUpdate(GroupFields fields, GroupUpdateSettings settings);
+  void postFromWorker(int index, TrackRow row, int steps);
+  void takeWorkerOutbox();
+  void reloadUpdatedTracks(int count);
   int askFromWorker(const Question& question);
-  void incrementUpdateProgress();
+  void incrementUpdateProgress(int steps = 1);
   void finishedUpdate(bool failed, bool cancelled);
   void markSide(GroupField field);
   TrackRow rowOf(const ID3Tag& track, const QString& result) const;
@@ -166,8 +197,11 @@ class MultipleTagController : public TagController {
   QString title_;
   std::thread worker_;
 
+  std::unique_ptr<UpdateOutbox> outbox_;
+
   QThreadPool pool_;
   std::shared_ptr<LoadBatch> batch_;
+  QStringList queuedPaths_;  // added while loading or updating
 };
 
 }  // namespace tagwr::app

@@ -3,7 +3,7 @@
 // thread's longest busy spans between event-loop turns measured through the
 // event dispatcher (awake -> aboutToBlock), and the peak resident memory.
 //
-//   group_editor FOLDER N [--write-only]
+//   group_editor FOLDER N [--write-only | --defaults]
 //
 // Writes N small MP3 tracks (an ID3v2.3 tag and 200 MPEG frames) into FOLDER
 // and prints one line per phase:
@@ -11,6 +11,12 @@
 //   update N files T s  busy-max M ms  busy-p99 P ms
 //   peak-rss K KiB
 // With --write-only it only writes the tracks (for the tool's run).
+//
+// The editor saves with the tool's save options (no copy of the original
+// to the trash, so a tag of the same length is written in place behind the
+// journal, as `tagwrcmd -ti` does) and logs as the tool does (warnings and
+// errors, to a log file in FOLDER); --defaults keeps the preferences'
+// defaults instead (the original goes to a trash inside FOLDER).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -149,9 +155,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tagwr::logSetEcho(nullptr);  // the engine's log lines are not the figures
   const std::string folder = argv[1];
+  // The trash of the defaults run stays inside the scratch folder.
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder + "/data"));
+  QApplication app(argc, argv);
+  // The tool's log: warnings and errors, appended to a file.
+  tagwr::logOpen(folder + "/tagwr.log", tagwr::LogSettings{tagwr::kLogWarning});
+  tagwr::logSetEcho(nullptr);
   const int count = std::atoi(argv[2]);
   const std::string audio = tagwr::testing::mpegFrames(200);
   QStringList paths;
@@ -161,13 +171,15 @@ int main(int argc, char** argv) {
     paths << QString::fromStdString(path);
   }
 
-  if (argc > 3 && std::string(argv[3]) == "--write-only") return 0;
+  const std::string mode = argc > 3 ? argv[3] : "";
+  if (mode == "--write-only") return 0;
 
   SilentDialogs dialogs;
   tagwr::app::PreferencesController preferences(
       dialogs,
       {QString::fromStdString(folder + "/Tagwright.conf"), QString::fromStdString(folder)});
   preferences.store().setValue("Close window after update", false);
+  if (mode != "--defaults") preferences.store().setValue("Move original to trash", false);
   tagwr::app::MultipleTagController editor(dialogs, preferences);
   QTableView list;
   list.setModel(&editor.trackList());

@@ -4,9 +4,14 @@
 #include "app/multiple_tag_controller.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +23,16 @@
 #include <QElapsedTimer>
 #include <optional>
 
+#include "app/controls/drag_image_view.h"
 #include "app/controls/latin_text.h"
+#include "app/controls/undo_combo_box.h"
 #include "app/group_window.h"
+#include "app/preferences_form.h"
+#include "app/settings_keys.h"
 #include "support/unicode_text.h"
 #include "tests/app/picture_samples.h"
 #include "tests/app/preferences_fixture.h"
+#include "tests/testing/data_home.h"
 #include "tests/testing/read_only_path.h"
 #include "tests/update/update_fixture.h"
 
@@ -62,20 +72,29 @@ bool runUntil(const std::function<bool()>& done) {
 template <typename Signal>
 class NextFlag {
  public:
-  NextFlag(MultipleTagController& editor, Signal signal) {
-    QObject::connect(&editor, signal, &editor, [this](bool value) { value_ = value; });
-  }
+  NextFlag(MultipleTagController& editor, Signal signal)
+      : connection_(
+            QObject::connect(&editor, signal, &editor, [this](bool value) { value_ = value; })) {}
+  ~NextFlag() { QObject::disconnect(connection_); }
+  NextFlag(const NextFlag&) = delete;
+  NextFlag& operator=(const NextFlag&) = delete;
   bool wait() {
     return runUntil([this] { return value_.has_value(); });
   }
   bool value() const { return value_.value_or(false); }
 
  private:
+  QMetaObject::Connection connection_;
   std::optional<bool> value_;
 };
 
 class GroupEditorTest : public PreferencesTest {
  protected:
+  // "Move original to trash" is on by default: the originals go to a trash
+  // in the scratch folder, not the user's. Set before any worker starts and
+  // put back after the editors have gone.
+  tagwr::testing::ScopedDataHome dataHome_{scratch_ / "data"};
+
   // `count` MP3 tracks titled "Song <n>" named by `name(i)`.
   QStringList makeGroup(int count, const std::function<std::string(int)>& name = {}) {
     QStringList paths;
@@ -194,8 +213,10 @@ TEST_F(GroupEditorTest, ReadOnlyTrackIsSkippedAndCountedAsDone) {
   EXPECT_EQ(v2Title(paths[1]), "Song 1");
   EXPECT_EQ(v2Title(paths[2]), "New");
   EXPECT_EQ(editor->trackList().row(1).result, "Skipped");
-  // "Updating track 1" ... and one step per track, the skipped one included.
-  EXPECT_NE(std::find(progress.begin(), progress.end(), 3), progress.end());
+  // "Updating track 1" at the start, then one step per track, the skipped
+  // one included (steps that arrive together are shown together).
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(*std::max_element(progress.begin(), progress.end()), 1 + 3);
   EXPECT_FALSE(editor->isChanged());
 }
 
@@ -403,6 +424,234 @@ TEST_F(GroupEditorTest, PasteTicksTheBoxesOfDifferingFieldsOnlyWhenAsked) {
     EXPECT_FALSE(editor->fields().changed(GroupField::kV2Artist));
     EXPECT_EQ(editor->isChanged(), setChecks);
   }
+}
+
+}  // namespace
+}  // namespace tagwr::app::testing
+
+namespace tagwr::app::testing {
+namespace {
+
+// Counts the signals of `sender` that carry no value.
+class SignalCount {
+ public:
+  template <typename Sender, typename Signal>
+  SignalCount(Sender& sender, Signal signal)
+      : connection_(QObject::connect(&sender, signal, &sender, [this] { ++count_; })) {}
+  ~SignalCount() { QObject::disconnect(connection_); }
+  SignalCount(const SignalCount&) = delete;
+  SignalCount& operator=(const SignalCount&) = delete;
+  int count() const { return count_; }
+
+ private:
+  QMetaObject::Connection connection_;
+  int count_ = 0;
+};
+
+TEST_F(GroupEditorTest, DefaultsButtonFillsTheFieldsInUseAndTheUpdateWritesThem) {
+  DefaultsSet set;
+  set.text(DefaultField::kArtist) = {true, "Default artist"};
+  set.text(DefaultField::kAlbum) = {false, "Unused album"};
+  set.text(DefaultField::kComposer) = {true, "Default composer"};
+  prefs().saveDefaultsWithIndex(0, set);
+  store().setValue(QString::fromLatin1(keys::kShowDefaultsButton), true);
+  store().setValue(QString::fromLatin1(keys::kApplyDefaultsToV1), true);
+  const QStringList paths = makeGroup(2);
+  auto editor = loaded(paths, dialogs_);
+  GroupWindow window(*editor);
+  auto* button = window.findChild<QPushButton*>("defaultsButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isHidden());
+  button->click();
+
+  const GroupFields& f = editor->fields();
+  EXPECT_EQ(f[GroupField::kV2Artist], "Default artist");
+  EXPECT_TRUE(f.changed(GroupField::kV2Artist));
+  EXPECT_EQ(f[GroupField::kV2Composer], "Default composer");
+  EXPECT_FALSE(f.changed(GroupField::kV2Album));
+  // "Apply defaults to V1": the V1 artist follows, the V1 album does not.
+  EXPECT_EQ(f[GroupField::kV1Artist], "Default artist");
+  EXPECT_TRUE(f.changed(GroupField::kV1Artist));
+  EXPECT_FALSE(f.changed(GroupField::kV1Album));
+  EXPECT_EQ(window.findChild<QLineEdit*>("v2ArtistField")->text(), "Default artist");
+  EXPECT_TRUE(editor->isChanged());
+
+  EXPECT_FALSE(update(*editor));
+  for (const QString& path : paths) {
+    auto track = openedTrack(path.toStdString());
+    EXPECT_EQ(toUtf8(track->tagdata.artist), "Default artist");
+    EXPECT_EQ(toUtf8(track->tagdata.composer), "Default composer");
+    EXPECT_EQ(toUtf8(track->tagdata.album), "");
+    EXPECT_EQ(std::string(track->v1data.artist), "Default artist");
+  }
+}
+
+TEST_F(GroupEditorTest, CopyV2ToV1DisablesTheV1FieldsAndWritesTheV2DetailsToV1) {
+  const QStringList paths = makeGroup(2);
+  auto editor = loaded(paths, dialogs_);
+  GroupWindow window(*editor);
+  auto* copy = window.findChild<QCheckBox*>("copyV2ToV1");
+  auto* v1Title = window.findChild<QLineEdit*>("v1TitleField");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(v1Title, nullptr);
+  editor->editField(GroupField::kV2Artist, "Both artist");
+  // Typed into the V1 side before: the copy wins over it.
+  editor->editField(GroupField::kV1Title, "Typed V1 title");
+
+  copy->setChecked(true);
+  EXPECT_TRUE(editor->fields().copyV2ToV1);
+  EXPECT_FALSE(v1Title->isEnabled());
+  EXPECT_FALSE(window.findChild<QCheckBox*>("v1TitleChange")->isEnabled());
+  EXPECT_TRUE(editor->track(0).v1changed);
+  copy->setChecked(false);
+  EXPECT_TRUE(v1Title->isEnabled());
+  copy->setChecked(true);
+
+  EXPECT_FALSE(update(*editor));
+  for (int i = 0; i < 2; ++i) {
+    auto track = openedTrack(paths[i].toStdString());
+    EXPECT_EQ(std::string(track->v1data.title), "Song " + std::to_string(i)) << i;
+    EXPECT_EQ(std::string(track->v1data.artist), "Both artist") << i;
+    EXPECT_EQ(toUtf8(track->tagdata.artist), "Both artist") << i;
+  }
+  // The copy ticks the V1 enable box; the V1 fields stay disabled while the
+  // copy box is on, also after the update enabled the controls again.
+  EXPECT_TRUE(editor->fields().v1Present);
+  EXPECT_FALSE(v1Title->isEnabled());
+  EXPECT_TRUE(window.findChild<QLineEdit*>("v2ArtistField")->isEnabled());
+}
+
+TEST_F(GroupEditorTest, CloseWindowAfterUpdateClosesOnlyWhenSetAndOnlyOnSuccess) {
+  const struct {
+    bool closeSet;
+    bool failing;
+    int closes;
+  } cases[] = {{true, false, 1}, {false, false, 0}, {true, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "close " << c.closeSet << " failing " << c.failing);
+    store().setValue(QString::fromLatin1(keys::kCloseWindow), c.closeSet);
+    const QStringList paths = makeGroup(2);
+    auto editor = loaded(paths, dialogs_);
+    GroupWindow window(*editor);
+    window.show();
+    SignalCount closes(*editor, &TagController::closeRequested);
+    editor->editField(GroupField::kV2Title, "Same title");
+    if (c.failing) std::remove(paths[0].toStdString().c_str());
+    EXPECT_EQ(update(*editor), c.failing);
+    EXPECT_EQ(closes.count(), c.closes);
+    EXPECT_EQ(window.isVisible(), c.closes == 0);
+    if (!c.failing && !c.closeSet) {
+      // Refilled from the tracks as read again: the title they now share,
+      // and every change box cleared.
+      EXPECT_EQ(window.findChild<QLineEdit*>("v2TitleField")->text(), "Same title");
+      EXPECT_FALSE(window.findChild<QCheckBox*>("v2TitleChange")->isChecked());
+      EXPECT_FALSE(editor->isChanged());
+    }
+    dialogs_.asked.clear();
+  }
+}
+
+TEST_F(GroupEditorTest, TracksAddedDuringALoadAreLoadedWhenItEnds) {
+  const QStringList paths = makeGroup(4);
+  MultipleTagController editor(dialogs_, prefs());
+  std::vector<int> sizes;  // the group's size at each loadingFinished
+  QObject::connect(&editor, &MultipleTagController::loadingFinished, &editor,
+                   [&] { sizes.push_back(editor.trackCountInGroup()); });
+  editor.addTracks({paths[0], paths[1]});
+  ASSERT_TRUE(editor.isLoading());
+  // A dropped file and a second drop of a file being loaded (other case).
+  EXPECT_TRUE(editor.addTrack(paths[2]));
+  EXPECT_TRUE(editor.addTrack(paths[0].toUpper()));
+  editor.addTracks({paths[3]});
+  ASSERT_TRUE(runUntil([&] { return sizes.size() == 2 && !editor.isLoading(); }));
+  EXPECT_EQ(sizes, (std::vector<int>{2, 4}));
+  ASSERT_EQ(editor.trackCountInGroup(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(editor.trackList().row(i).fileName, QStringLiteral("track%1.mp3").arg(i));
+  }
+  EXPECT_TRUE(dialogs_.asked.empty());
+
+  // Track files dropped on the window join the group; other files do not.
+  GroupWindow window(editor);
+  const QStringList more = makeGroup(6);
+  const std::string text = scratch_ / "notes.txt";
+  tagwr::testing::writeBytes(text, "notes");
+  QMimeData drop;
+  drop.setUrls({QUrl::fromLocalFile(more[4]), QUrl::fromLocalFile(QString::fromStdString(text)),
+                QUrl::fromLocalFile(more[5]), QUrl::fromLocalFile(paths[1])});
+  EXPECT_EQ(window.takeDrop(drop), 3);
+  ASSERT_TRUE(runUntil([&] { return editor.trackCountInGroup() == 6 && !editor.isLoading(); }));
+  EXPECT_EQ(window.findChild<QLabel*>("trackCount")->text(), "6");
+}
+
+TEST_F(GroupEditorTest, TrackAddedDuringAnUpdateJoinsTheGroupAfterIt) {
+  const QStringList paths = makeGroup(3);
+  ActingDialogs dialogs;
+  auto editor = loaded({paths[0], paths[1]}, dialogs);
+  editor->editField(GroupField::kV2Title, "New");
+  setUnreadablePicture(*editor);
+  // While the first track's question is up a file is dropped on the group.
+  dialogs.first = [&](const Question&) { EXPECT_TRUE(editor->addTrack(paths[2])); };
+  dialogs.answerNext("Yes");
+  dialogs.answerNext("Yes");
+  NextFlag loadedAgain(*editor, &MultipleTagController::loadingFinished);
+  EXPECT_FALSE(update(*editor));
+  ASSERT_TRUE(loadedAgain.wait());
+  EXPECT_EQ(editor->trackCountInGroup(), 3);
+  // The update wrote only the tracks it started with.
+  EXPECT_EQ(v2Title(paths[2]), "Song 2");
+}
+
+TEST_F(GroupEditorTest, WindowShowsGenresAsMenusMultiLineTextsAndTakesDroppedPictures) {
+  const QStringList paths = makeGroup(2);
+  auto editor = loaded(paths, dialogs_);
+  GroupWindow window(*editor);
+  EXPECT_EQ(window.windowTitle(), editor->windowTitle());
+  EXPECT_FALSE(window.windowTitle().isEmpty());
+
+  auto* v1Genre = window.findChild<QComboBox*>("v1GenreField");
+  auto* v2Genre = window.findChild<UndoComboBox*>("v2GenreField");
+  ASSERT_NE(v1Genre, nullptr);
+  ASSERT_NE(v2Genre, nullptr);
+  EXPECT_FALSE(v1Genre->isEditable());
+  EXPECT_EQ(v1Genre->count(), 1 + prefs().v1GenreChoices().size());
+  EXPECT_TRUE(v2Genre->isEditable());
+  EXPECT_EQ(v2Genre->count(), prefs().v2GenreChoices().size());
+  // The tracks share V1 genre 7 ("Hip-Hop").
+  EXPECT_EQ(v1Genre->currentText(), editor->fields()[GroupField::kV1Genre]);
+  EXPECT_FALSE(v1Genre->currentText().isEmpty());
+  emit v1Genre->textActivated(QStringLiteral("Jazz"));
+  EXPECT_EQ(editor->fields()[GroupField::kV1Genre], "Jazz");
+  EXPECT_TRUE(editor->fields().changed(GroupField::kV1Genre));
+  // A one-letter V2 genre is capitalised as it is typed.
+  v2Genre->setEditText(QStringLiteral("r"));
+  EXPECT_EQ(editor->fields()[GroupField::kV2Genre], "R");
+  EXPECT_EQ(v2Genre->currentText(), "R");
+
+  for (const char* name : {"v2CommentField", "v2SubtitleField", "v2PodcastDescField"}) {
+    EXPECT_NE(window.findChild<QPlainTextEdit*>(name), nullptr) << name;
+  }
+  window.findChild<QPlainTextEdit*>("v2CommentField")->setPlainText("Line one\nLine two");
+  EXPECT_EQ(editor->fields()[GroupField::kV2Comment], "Line one\nLine two");
+  EXPECT_TRUE(editor->fields().changed(GroupField::kV2Comment));
+
+  // A picture file dropped on the holder becomes the group's picture.
+  const QByteArray png = encoded(patternImage(4, 4), "PNG");
+  const std::string file = scratch_ / "cover.png";
+  tagwr::testing::writeBytes(file, std::string(png.constData(), png.size()));
+  QMimeData drop;
+  drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+  auto* view = window.findChild<DragImageView*>("pictureView");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->takeDrop(drop));
+  EXPECT_EQ(editor->fields().picture, png);
+  EXPECT_EQ(editor->fields().pictureFormat, "png");
+  EXPECT_TRUE(window.findChild<QCheckBox*>("pictureChange")->isChecked());
+  EXPECT_FALSE(update(*editor));
+  auto track = openedTrack(paths[1].toStdString());
+  ASSERT_EQ(track->pictureCount(), 1);
+  EXPECT_EQ(track->picture(0)->size, png.size());
+  EXPECT_EQ(toUtf8(track->tagdata.comment), "Line one\nLine two");
 }
 
 }  // namespace
