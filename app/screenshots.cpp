@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
@@ -62,6 +63,8 @@ int groupScreenshot(const QString& folder, const QString& output) {
   }
   group->refreshTrackList();
   window->resize(window->sizeHint().expandedTo(QSize(960, 720)));
+  if (auto* list = window->findChild<QTableView*>(QStringLiteral("trackList")))
+    list->resizeColumnsToContents();
   const int status = savePicture(*window, output);
   window->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
