@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include "app/application_menus.h"
+#include "app/controls/dropped_files.h"
 #include "app/dialogs.h"
 #include "app/editor/id3_tag_controller.h"
 #include "app/fault/application_fault_reporter.h"
@@ -178,6 +180,7 @@ OpenDocument& DocumentController::addDocument(QWidget* window, TagController* co
   documents_.push_back(std::move(document));
 
   window->installEventFilter(this);
+  window->setAcceptDrops(true);
   connect(window, &QObject::destroyed, this, &DocumentController::forgetDocument);
   connect(controller, &TagController::changedStateChanged, this, &DocumentController::updateMenus);
   attachMenuBar(window);
@@ -218,8 +221,37 @@ void DocumentController::endApplication() {
 }
 
 bool DocumentController::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) activateDocument(qobject_cast<QWidget*>(watched));
+  auto* window = qobject_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      activateDocument(window);
+      break;
+    // Files dropped on a document window where no field takes them.
+    case QEvent::DragEnter: {
+      auto* drag = static_cast<QDragEnterEvent*>(event);
+      if (droppedFiles(*drag->mimeData()).isEmpty()) break;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QStringList files = droppedFiles(*drop->mimeData());
+      if (files.isEmpty()) break;
+      drop->acceptProposedAction();
+      openFilesDroppedOn(window, files);
+      return true;
+    }
+    default:
+      break;
+  }
   return QObject::eventFilter(watched, event);
+}
+
+void DocumentController::openFilesDroppedOn(const QWidget* window, const QStringList& files) {
+  const OpenDocument* document = findDocument(window);
+  const TagController* sender = document != nullptr ? document->controller : nullptr;
+  // As openDroppedFile does for each, with one alert for the failures.
+  openAndReport(files, qobject_cast<const MultipleTagController*>(sender) != nullptr);
 }
 
 void DocumentController::attachMenuBar(QWidget* window) {

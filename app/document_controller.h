@@ -145,6 +145,9 @@ class DocumentController : public QObject {
   // A file dropped on an editor window whose editor is `sender`: into a
   // group when the sender is a group editor, else as a single track.
   void openDroppedFile(const QString& path, const TagController* sender);
+  // Files dropped on a document window (where no field took them), as
+  // openDroppedFile opens each, with one alert for their failures.
+  void openFilesDroppedOn(const QWidget* window, const QStringList& files);
   void displayOpenFailures(const std::vector<OpenFailure>& failures, bool someSucceeded);
   const QStringList& getPictureTypes() const { return m_PictureTypes; }
   // After the preferences were saved: re-marks the defaults-set menu.
@@ -233,7 +236,6 @@ class DocumentController : public QObject {
   std::unique_ptr<ID3Tag> m_pCopiedTag;
   bool m_bPasteAllTagData = false;
   bool m_bShowError = false;
-  bool m_bTerminate = false;
   QStringList m_PictureTypes;
   int m_iMaxLogSize = 102400;
   int m_iDefaultSplashTimer = 60000;

@@ -186,6 +186,17 @@ TEST_F(DocumentOpenTest, AFileDroppedOnAGroupJoinsIt) {
   EXPECT_NE(documents().getTopDocument()->single, nullptr);
 }
 
+TEST_F(DocumentOpenTest, FilesDroppedOnAGroupWindowJoinTheGroup) {
+  const OpenDocument* group = documents().createDocumentWithContentsOfFile(track("a.mp3"), true);
+  ASSERT_NE(group, nullptr);
+  waitForGroups();
+  documents().openFilesDroppedOn(group->window, {track("b.mp3"), path("gone.mp3")});
+  waitForGroups();
+  ASSERT_EQ(documents().documents().size(), 1u);
+  EXPECT_EQ(group->group->trackCountInGroup(), 2);
+  EXPECT_EQ(alertTitles(), QStringList{"Could not open the file"});
+}
+
 TEST_F(DocumentOpenTest, ATrackOpenedAloneIsARecentDocument) {
   const QString a = track("a.mp3");
   ASSERT_NE(documents().createDocumentWithContentsOfFile(a, false), nullptr);
