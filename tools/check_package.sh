@@ -76,6 +76,9 @@ app=$(QT_QPA_PLATFORM=offscreen "$scratch/usr/bin/tagwright" --version) ||
 [ "$app" = "Tagwright $version" ] || fail "tagwright --version printed: $app"
 # The crash reporter and the resources find their files from the program's
 # own folder.
-[ -x "$scratch/usr/bin/../libexec/tagwright/Messaging" ] || fail "Messaging is not beside bin/"
-[ -s "$scratch/usr/bin/../share/tagwright/help/index.html" ] || fail "no help page beside bin/"
+[ -x "$scratch/usr/bin/../libexec/tagwright/Messaging" ] || fail "Messaging is not in libexec/tagwright/"
+[ -s "$scratch/usr/bin/../share/tagwright/help/index.html" ] || fail "no help page in share/tagwright/"
+# Software centres show the newest release of the metadata as the version.
+grep -q "<release version=\"$version\"" "$scratch/usr/share/metainfo/org.tagwright.Tagwright.metainfo.xml" ||
+  fail "the AppStream metadata names no release $version"
 echo "check_package: $(basename "$deb") holds ${#expected[@]} files; tagwrcmd and tagwright run from it"

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -150,6 +151,9 @@ void SplashWindow::buildLayout(const QStringList& recentPaths) {
   auto* close = makeButton(QStringLiteral("Close"), "closeButton", this);
   close->setDefault(true);
   connect(close, &QPushButton::clicked, controller_, &SplashController::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName(QStringLiteral("closeShortcut"));
+  connect(escape, &QShortcut::activated, controller_, &SplashController::close);
   auto* footer = new QHBoxLayout;
   footer->addWidget(doNotShow);
   footer->addStretch();

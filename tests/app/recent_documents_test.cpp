@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -84,14 +85,19 @@ TEST_F(RecentDocumentsTest, RelativePathsAreStoredAbsoluteAndFoldersAreNotShown)
 }
 
 TEST_F(RecentDocumentsTest, SurvivesANewStoreOnTheSameFile) {
-  const QStringList made = tracks(2);
-  {
-    RecentDocuments recent(*store_);
-    recent.add(made[0]);
-    recent.add(made[1]);
+  // One entry and several, and names with the store's list separator and
+  // quotes in them.
+  const QStringList made = {track("Live, 1999.mp3"), track("say \"hi\".mp3"), track("a.mp3")};
+  const std::vector<QStringList> lists = {{made[0]}, {made[2], made[1], made[0]}};
+  for (const QStringList& newestFirst : lists) {
+    store_->clear();
+    {
+      RecentDocuments recent(*store_);
+      for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) recent.add(*it);
+    }
+    reopenStore();
+    EXPECT_EQ(RecentDocuments(*store_).paths(), newestFirst);
   }
-  reopenStore();
-  EXPECT_EQ(RecentDocuments(*store_).paths(), (QStringList{made[1], made[0]}));
 }
 
 }  // namespace
