@@ -37,7 +37,8 @@ DocumentController* sharedController = nullptr;
 // the command line had their chance to open a document.
 constexpr int kOpenFileDelayMs = 500;
 
-// "1.4.2" -> "1.4.2.0": the crash reports name four numbers.
+}  // namespace
+
 QString fourPartVersion(const QString& version) {
   QStringList parts = version.split(QLatin1Char('.'));
   std::vector<int> numbers;
@@ -49,8 +50,6 @@ QString fourPartVersion(const QString& version) {
   numbers.resize(4, 0);
   return QString::asprintf("%d.%d.%d.%d", numbers[0], numbers[1], numbers[2], numbers[3]);
 }
-
-}  // namespace
 
 DocumentController::DocumentController(PreferencesController& preferences, UrlOpener& urls,
                                        DocumentControllerServices services, QObject* parent)

@@ -82,6 +82,10 @@ struct DocumentControllerServices {
   std::string logPath;
 };
 
+// The version as the crash reports name it, four numbers: "1.4.2" becomes
+// "1.4.2.0"; a part that is not a number counts as 0.
+QString fourPartVersion(const QString& version);
+
 // What start-up reads from the preferences.
 struct StartupSettings {
   int logLevel = 2;
