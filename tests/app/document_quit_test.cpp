@@ -147,5 +147,24 @@ TEST_F(DocumentQuitTest, AChangedGroupIsReviewedLikeATrack) {
   EXPECT_EQ(quits_, 1);
 }
 
+TEST_F(DocumentQuitTest, AGroupSavedInTheReviewQuitsWhenItsUpdateEnds) {
+  const OpenDocument* group =
+      documents().createDocumentWithContentsOfFile(track("g.mp3", tagged("Song")), true);
+  ASSERT_NE(group, nullptr);
+  waitForGroups();
+  group->group->editField(GroupField::kV2Artist, QStringLiteral("Band"));
+
+  dialogs_.answerNext(QStringLiteral("Save"));
+  documents().applicationShouldTerminate();
+  ASSERT_EQ(dialogs_.asked.size(), 1u);
+  EXPECT_EQ(dialogs_.asked[0].title, kSaveQuestion);
+  // The update runs on its worker; the quit waits for its end.
+  QElapsedTimer clock;
+  clock.start();
+  while (quits_ == 0 && clock.elapsed() < 10000) QApplication::processEvents();
+  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(LatinText::fromTagText(readBack(scratch_ / "g.mp3")->tagdata.artist), "Band");
+}
+
 }  // namespace
 }  // namespace tagwr::app

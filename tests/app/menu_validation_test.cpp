@@ -145,10 +145,18 @@ TEST_F(MenuBarTest, DefaultsSetItemsAndAlwaysApplyWriteTheirKeys) {
   EXPECT_FALSE(store().value("Always apply default tag data").toBool());
 }
 
-TEST_F(MenuBarTest, ShowLogOpensTheLogFile) {
+TEST_F(MenuBarTest, ShowLogAndCheckForUpdatesOpenTheirPages) {
   documents().runCommand(C::kShowLog);
-  ASSERT_EQ(urls_.opened.size(), 1u);
+  documents().runCommand(C::kCheckForUpdates);
+  ASSERT_EQ(urls_.opened.size(), 2u);
   EXPECT_EQ(urls_.opened[0], QUrl::fromLocalFile(path("tagwr.log")));
+  EXPECT_EQ(urls_.opened[1], QUrl(QString::fromLatin1(kUpdatesPageAddress)));
+}
+
+TEST_F(MenuBarTest, TheStartWindowHasTheMenusToo) {
+  documents().runOpenFile();
+  ASSERT_NE(documents().splashWindow(), nullptr);
+  EXPECT_NE(documents().splashWindow()->findChild<QMenuBar*>(), nullptr);
 }
 
 }  // namespace
