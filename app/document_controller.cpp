@@ -276,6 +276,7 @@ void DocumentController::attachMenuBar(QWidget* window) {
 // ---- Preferences --------------------------------------------------------------------
 
 void DocumentController::changePreferences() {
+  for (const OpenDocument* document : documents()) document->controller->preferencesChanged();
   for (int i = 0; i < kDefaultsSetCount; ++i)
     menus_->setDefaultsSetTitle(i, PreferencesController::defaultsSetTitle(i));
   menus_->markDefaultsSet(preferences_.getDefaultTypeIndex());

@@ -154,7 +154,8 @@ class DocumentController : public QObject {
   void openFilesDroppedOn(const QWidget* window, const QStringList& files);
   void displayOpenFailures(const std::vector<OpenFailure>& failures, bool someSucceeded);
   const QStringList& getPictureTypes() const { return m_PictureTypes; }
-  // After the preferences were saved: re-marks the defaults-set menu.
+  // After the preferences were saved: the open editors take them up and
+  // the defaults-set menu is marked again.
   void changePreferences();
 
   // ---- Menus ------------------------------------------------------------------------

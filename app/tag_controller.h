@@ -128,6 +128,9 @@ class TagController : public QObject {
   // goes on, "Cancel" stops. An unchanged document goes on without asking.
   // `continuation` may be empty.
   virtual void askToUpdate(Continuation continuation) = 0;
+  // The preferences were saved: an editor that shows something they shape
+  // takes it up again. Nothing by default.
+  virtual void preferencesChanged() {}
 
  signals:
   void changedStateChanged(bool changed);
