@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -243,7 +244,10 @@ GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
   connect(&controller_, &MultipleTagController::controlsEnabled, this,
           &GroupWindow::setControlsEnabled);
   connect(&controller_, &MultipleTagController::v1FieldsEnabled, this, &GroupWindow::setV1Enabled);
-  connect(&controller_, &TagController::closeRequested, this, &QWidget::close);
+  connect(&controller_, &TagController::closeRequested, this, [this] {
+    closeApproved_ = true;
+    close();
+  });
   connect(&controller_, &MultipleTagController::titleRestored, this, &QWidget::setWindowTitle);
   setWindowTitle(controller_.windowTitle());
   refill();
@@ -406,6 +410,16 @@ void GroupWindow::setV1Enabled(bool enabled) {
   for (int i = 0; i < kFirstV2Field; ++i) {
     fields_[static_cast<std::size_t>(i)]->setEnabled(enabled);
     boxes_[static_cast<std::size_t>(i)]->setEnabled(enabled);
+  }
+}
+
+void GroupWindow::closeEvent(QCloseEvent* event) {
+  // The question may answer "Don't save", whose close request arrives while
+  // this close is under way and cannot start another one.
+  if (closeApproved_ || controller_.canCloseDocument() || closeApproved_) {
+    event->accept();
+  } else {
+    event->ignore();
   }
 }
 

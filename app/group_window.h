@@ -54,6 +54,9 @@ class GroupWindow : public QWidget {
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // A group with unsaved changes, or one still updating, asks before it
+  // closes; the window then closes only when the controller says so.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QWidget* makeField(GroupField field);
@@ -66,6 +69,7 @@ class GroupWindow : public QWidget {
   void setV1Enabled(bool enabled);
 
   MultipleTagController& controller_;
+  bool closeApproved_ = false;  // the controller asked for the close
   std::array<QWidget*, kGroupFieldCount> fields_{};
   std::array<QCheckBox*, kGroupFieldCount> boxes_{};
   QCheckBox* compilation_ = nullptr;

@@ -158,7 +158,7 @@ class ID3TagController : public TagController {
   // buttons, play controls, genre lists, the time fields of "Tag 2
   // version") and the warnings are worked out again. Settings read at the
   // moment of use (save options, quick-list entries, defaults) need nothing.
-  void preferencesChanged();
+  void preferencesChanged() override;
 
   // Tests set the clock of the shared window's batch timing.
   void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }

@@ -336,6 +336,30 @@ TEST_F(GroupEditorTest, CloseQuestionSavesWithTheContinuation) {
   EXPECT_EQ(dialogs_.asked[0].title, "Do you want to save changes?");
 }
 
+TEST_F(GroupEditorTest, ClosingAChangedGroupWindowAsksFirst) {
+  const QStringList paths = makeGroup(2);
+  auto editor = loaded(paths, dialogs_);
+  GroupWindow window(*editor);
+  window.show();
+  // Unchanged: closes without a question.
+  EXPECT_TRUE(window.close());
+  EXPECT_TRUE(dialogs_.asked.empty());
+
+  window.show();
+  editor->editField(GroupField::kV2Album, "Album");
+  dialogs_.answerNext("Cancel");
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(dialogs_.asked.size(), 1u);
+  EXPECT_EQ(dialogs_.asked[0].title, "Do you want to save changes?");
+
+  dialogs_.answerNext("Don't save");
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(dialogs_.asked.size(), 2u);
+  EXPECT_EQ(v2Title(paths[0]), "Song 0");  // nothing was written
+}
+
 TEST_F(GroupEditorTest, RemovingTheSharedPictureAsksOnceToReplaceExistingOnes) {
   const QStringList paths = makeGroup(2);
   // The window stays open after the update and shows the group again.
