@@ -104,8 +104,10 @@ bool ID3TagController::openTrack(const QString& path, const LoadOptions& options
   if (!loadTag(*track, path, options)) return false;
   tracks_.clear();
   paths_.clear();
+  defaultsPending_.clear();
   tracks_.push_back(std::move(track));
   paths_.push_back(path);
+  if (preferences().isAlwaysApplyDefTagDataSet()) defaultsPending_.insert(path);
   initialise();
   return true;
 }
@@ -121,6 +123,9 @@ void ID3TagController::setTagFromPosition(int position) {
   pictureIndex_ = 0;
   fillWindow();
   clearChanged();
+  if (defaultsPending_.remove(paths_[position])) {
+    setDefaultTagData(preferences().getDefaultTypeIndex());
+  }
 }
 
 void ID3TagController::fillWindow() {
@@ -176,6 +181,7 @@ bool ID3TagController::addFile(const QString& path) {
     const bool first = tracks_.empty();
     tracks_.insert(tracks_.begin() + index, std::move(track));
     paths_.insert(paths_.begin() + index, path);
+    if (preferences().isAlwaysApplyDefTagDataSet()) defaultsPending_.insert(path);
 
     const QDateTime now = clock_();
     if (first || (batchStart_.isValid() && batchStart_.secsTo(now) < 1)) {

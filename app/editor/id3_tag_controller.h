@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include "app/controls/picture_holder.h"
@@ -192,6 +193,10 @@ class ID3TagController : public TagController {
 
   std::vector<std::unique_ptr<ID3Tag>> tracks_;
   std::vector<QString> paths_;
+  // Tracks loaded while "Always apply default tag data" was set that have
+  // not been shown yet: the defaults go into a track's fields when it is
+  // first shown, so a revert still brings back what the file holds.
+  QSet<QString> defaultsPending_;
   TrackFields fields_;
   int pictureIndex_ = 0;
   bool initialising_ = false;

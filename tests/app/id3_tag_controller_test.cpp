@@ -410,6 +410,37 @@ TEST_F(EditorTest, DefaultsApplyTheFieldsInUse) {
   EXPECT_TRUE(editor().v1Changed());
 }
 
+TEST_F(EditorTest, AlwaysApplyDefaultsFillsEachTrackWhenFirstShown) {
+  DefaultsSet set;
+  set.text(DefaultField::kComposer) = {true, "Set three composer"};
+  prefs().saveDefaultsWithIndex(3, set);
+  setPreference(kRemoveAllData, false);
+  setPreference(kDefaultsIndex, 3);
+  setPreference(kAlwaysApplyDefaults, true);
+  setPreference(kShowTrack, false);
+
+  ASSERT_TRUE(open(makeTrack("one.mp3", {.title = "One"})));
+  EXPECT_EQ(editor().fields()[Field::kComposer], "Set three composer");
+  EXPECT_EQ(editor().fields()[Field::kTitle], "One");
+  EXPECT_TRUE(editor().v2Changed());
+  // Revert shows what the file holds; the defaults are not put back.
+  editor().revert();
+  EXPECT_EQ(editor().fields()[Field::kComposer], "");
+  EXPECT_FALSE(editor().isChanged());
+
+  // A track added to the shared window gets them when it is shown.
+  ASSERT_TRUE(editor().addFile(qs(makeTrack("two.mp3", {.title = "Two"}))));
+  editor().nextTrack();
+  ASSERT_EQ(editor().tagPos(), 1);
+  EXPECT_EQ(editor().fields()[Field::kComposer], "Set three composer");
+  EXPECT_TRUE(editor().v2Changed());
+
+  setPreference(kAlwaysApplyDefaults, false);
+  ASSERT_TRUE(open(makeTrack("three.mp3")));
+  EXPECT_EQ(editor().fields()[Field::kComposer], "");
+  EXPECT_FALSE(editor().isChanged());
+}
+
 TEST_F(EditorTest, DefaultPictureIsAddedAndMayReplace) {
   DefaultsSet set;
   set.usePicture = true;
