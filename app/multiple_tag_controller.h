@@ -45,9 +45,6 @@
 
 namespace tagwr::app {
 
-// Called when an update or a close question ends: true "go on", false "stop".
-using Continuation = std::function<void(bool goOn)>;
-
 class MultipleTagController : public TagController {
   Q_OBJECT
 
@@ -136,7 +133,7 @@ class MultipleTagController : public TagController {
   void updateTracks(Continuation continuation = {});
   bool isUpdating() const { return !canExit_; }
   // The close question; see the editor's documentation of the sheets.
-  void askToUpdate(Continuation continuation);
+  void askToUpdate(Continuation continuation) override;
   bool canCloseDocument();
 
   // ---- TagController -------------------------------------------------------------

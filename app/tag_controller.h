@@ -29,6 +29,8 @@
 // change of this state back to the main thread.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
@@ -42,6 +44,10 @@ namespace tagwr::app {
 
 class Dialogs;
 class PreferencesController;
+
+// Called when a save question or an update ends: true "go on", false "stop".
+// Quitting chains the documents' questions through it.
+using Continuation = std::function<void(bool goOn)>;
 
 // What the progress panel shows. `maximum` 0 is an indeterminate (busy) bar.
 struct ProgressPanel {
@@ -117,6 +123,14 @@ class TagController : public QObject {
   virtual void updateTagData(ID3Tag& track) = 0;
   // Makes the track at `position` the current one and shows it.
   virtual void setTagFromPosition(int position) = 0;
+  // The question before the document goes away (quitting): "Save" saves and
+  // goes on once the save has succeeded, "Don't save" closes the window and
+  // goes on, "Cancel" stops. An unchanged document goes on without asking.
+  // `continuation` may be empty.
+  virtual void askToUpdate(Continuation continuation) = 0;
+  // The preferences were saved: an editor that shows something they shape
+  // takes it up again. Nothing by default.
+  virtual void preferencesChanged() {}
 
  signals:
   void changedStateChanged(bool changed);

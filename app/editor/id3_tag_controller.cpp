@@ -98,10 +98,10 @@ bool ID3TagController::loadTag(ID3Tag& track, const QString& path, const LoadOpt
   return loaded;
 }
 
-bool ID3TagController::openTrack(const QString& path) {
+bool ID3TagController::openTrack(const QString& path, const LoadOptions& options) {
   auto track = std::make_unique<ID3Tag>();
   track->ignoreaiffcorruption = preferences().isIgnoreAIFFCorruptionSet();
-  if (!loadTag(*track, path, LoadOptions{})) return false;
+  if (!loadTag(*track, path, options)) return false;
   tracks_.clear();
   paths_.clear();
   tracks_.push_back(std::move(track));

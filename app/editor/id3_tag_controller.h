@@ -48,9 +48,9 @@ class ID3TagController : public TagController {
                    std::unique_ptr<MediaPlayer> player = nullptr, QObject* parent = nullptr);
   ~ID3TagController() override;
 
-  // Opens the first track of the editor; false (alerted) when it cannot be
-  // read.
-  bool openTrack(const QString& path);
+  // Opens the first track of the editor; false when it cannot be read
+  // (alerted unless `options.showError` is off).
+  bool openTrack(const QString& path, const LoadOptions& options = {});
 
   // The window reads the settings that shape it.
   using TagController::preferences;
@@ -67,6 +67,7 @@ class ID3TagController : public TagController {
   bool addPicture(const QByteArray& data, bool forceAppend) override;
   void updateTagData(ID3Tag& track) override;
   void setTagFromPosition(int position) override;
+  void askToUpdate(Continuation continuation) override;
 
   // ---- What the window shows -------------------------------------------------
   const TrackFields& fields() const { return fields_; }
@@ -109,6 +110,10 @@ class ID3TagController : public TagController {
 
   // ---- Files -----------------------------------------------------------------
   bool loadTagDataFromFile(const QString& path);
+  // Pasted tag data merged into the current track as loadTagDataFromFile
+  // merges a file's: everything with `all`, else what the copy settings
+  // select. The window is refilled and marked changed.
+  void pasteTagData(const ID3Tag& source, bool all);
   bool saveTagDataToFile(const QString& path);
   bool exportTagToFile(const QString& path, bool asCsv);
 

@@ -27,6 +27,7 @@ class BareEditor : public TagController {
   bool addPicture(const QByteArray&, bool) override { return false; }
   void updateTagData(ID3Tag&) override {}
   void setTagFromPosition(int) override {}
+  void askToUpdate(Continuation) override {}
 };
 
 using TagControllerTest = PreferencesTest;
