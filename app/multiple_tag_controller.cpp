@@ -1,8 +1,11 @@
 #include "app/multiple_tag_controller.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include <QCoreApplication>
@@ -494,17 +497,50 @@ void MultipleTagController::updateTracks(Continuation continuation) {
   worker_ = std::thread(&MultipleTagController::runUpdate, this, fields_, updateSettings_);
 }
 
+namespace {
+
+// The answer to one question asked from the worker. The worker waits on this
+// lock rather than on a blocking queued call, so that the hand-over back to
+// it is one that ThreadSanitizer sees (Qt's own semaphore is invisible to it
+// when Qt is not built with it).
+struct WorkerReply {
+  std::mutex mutex;
+  std::condition_variable given;
+  std::optional<int> answer;
+
+  void give(int value) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (answer) return;
+      answer = value;
+    }
+    given.notify_one();
+  }
+  int wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    given.wait(lock, [this] { return answer.has_value(); });
+    return *answer;
+  }
+};
+
+}  // namespace
+
 int MultipleTagController::askFromWorker(const Question& question) {
-  int answer = 0;
+  auto reply = std::make_shared<WorkerReply>();
+  // The call's last copy answers 0 when it goes, so that a call dropped
+  // unrun (its receiver gone) still ends the wait, as a blocking call would.
   QMetaObject::invokeMethod(
       this,
-      [this, &question, &answer] {
+      [this, &question,
+       pending =
+           std::shared_ptr<WorkerReply>(reply.get(), [reply](WorkerReply*) { reply->give(0); })] {
         showingSheet_ = true;
-        answer = dialogs().ask(question);
+        const int answer = dialogs().ask(question);
         showingSheet_ = false;
+        pending->give(answer);
       },
-      Qt::BlockingQueuedConnection);
-  return answer;
+      Qt::QueuedConnection);
+  return reply->wait();
 }
 
 void MultipleTagController::postFromWorker(int index, TrackRow row, int steps) {

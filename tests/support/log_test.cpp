@@ -1,5 +1,7 @@
 #include "support/log.h"
 
+#include "tests/testing/scoped_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -190,15 +192,18 @@ TEST_F(LogTest, TwoThreadsNeverInterleaveLines) {
 
 TEST(LogLocation, OverrideAndXdgStateFolder) {
   std::string dir = ::testing::TempDir() + "tagwr-xdg-" + std::to_string(getpid());
-  setenv("TAGWR_LOG", "/somewhere/x.log", 1);
-  EXPECT_EQ(defaultLogPath(), "/somewhere/x.log");
-  unsetenv("TAGWR_LOG");
-  setenv("XDG_STATE_HOME", dir.c_str(), 1);
-  EXPECT_EQ(defaultLogPath(), dir + "/tagwright/tagwr.log");
-  struct stat info {};
-  ASSERT_EQ(stat((dir + "/tagwright").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
-  unsetenv("XDG_STATE_HOME");
+  {
+    const tagwr::testing::ScopedEnvironment log("TAGWR_LOG", "/somewhere/x.log");
+    EXPECT_EQ(defaultLogPath(), "/somewhere/x.log");
+  }
+  {
+    const tagwr::testing::ScopedEnvironment log("TAGWR_LOG", std::nullopt);
+    const tagwr::testing::ScopedEnvironment state("XDG_STATE_HOME", dir);
+    EXPECT_EQ(defaultLogPath(), dir + "/tagwright/tagwr.log");
+    struct stat info {};
+    EXPECT_EQ(stat((dir + "/tagwright").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+  }
   rmdir((dir + "/tagwright").c_str());
   rmdir(dir.c_str());
 }
