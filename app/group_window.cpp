@@ -196,10 +196,22 @@ GroupWindow::GroupWindow(MultipleTagController& controller, QWidget* parent)
   size_->setObjectName(QStringLiteral("totalSize"));
   length_ = new QLabel(this);
   length_->setObjectName(QStringLiteral("totalLength"));
+  // The counters' values stay bare texts (tests and the controller read
+  // them); a caption beside each says what it counts.
   auto* counters = new QHBoxLayout;
-  counters->addWidget(tracks_);
-  counters->addWidget(size_);
-  counters->addWidget(length_);
+  const auto addCounter = [this, counters](const QString& caption, const QString& name,
+                                           QLabel* value) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->setBuddy(value);
+    counters->addWidget(label);
+    counters->addWidget(value);
+    counters->addSpacing(16);
+  };
+  addCounter(QStringLiteral("Tracks:"), QStringLiteral("trackCountLabel"), tracks_);
+  addCounter(QStringLiteral("Total size:"), QStringLiteral("totalSizeLabel"), size_);
+  addCounter(QStringLiteral("Total length:"), QStringLiteral("totalLengthLabel"), length_);
+  counters->addStretch(1);
 
   list_ = new QTableView(this);
   list_->setObjectName(QStringLiteral("trackList"));
