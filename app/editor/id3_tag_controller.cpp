@@ -602,21 +602,9 @@ bool ID3TagController::loadTagDataFromFile(const QString& path) {
           QStringLiteral("Could not read the tag information from the file '%1'.").arg(path));
       return false;
     }
-    // What was typed so far is kept unless the import replaces it.
-    updateTagData(*track);
-    ImportOptions options;
-    if (preferences().loadFullTagData()) {
-      options.all = true;
-    } else {
-      options.title = preferences().isCopyTitleSet();
-      options.track = preferences().isCopyTrackSet();
-      options.composer = preferences().isCopyComposerSet();
-      options.origArtist = preferences().isCopyOriginalArtistSet();
-    }
-    track->importFrom(*source, options);
-    pictureIndex_ = 0;
-    fillWindow();
-    markChanged(source->ismp3, true);
+    // Merged as a paste is: all of it with "Load full tag data", otherwise
+    // what the copy settings select.
+    pasteTagData(*source, preferences().loadFullTagData());
     return true;
   } catch (const std::exception& failure) {
     logOperationFailure("ID3TagController", "ltdff", failure);

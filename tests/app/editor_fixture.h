@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QString>
+#include <QWidget>
 
 #include "app/editor/id3_tag_controller.h"
 #include "app/editor/media_player.h"
@@ -18,6 +21,15 @@
 #include "tests/testing/mpeg_frames.h"
 
 namespace tagwr::app::testing {
+
+// Types `text` into `widget` key by key, as the user would.
+inline void typeText(QWidget* widget, const QString& text) {
+  widget->setFocus();
+  for (const QChar character : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+    QApplication::sendEvent(widget, &press);
+  }
+}
 
 // Records what the play controls asked of it.
 class FakePlayer : public MediaPlayer {

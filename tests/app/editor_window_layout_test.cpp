@@ -35,14 +35,6 @@ namespace {
 
 using namespace tagwr::app::keys;
 
-void typeText(QWidget* widget, const QString& text) {
-  widget->setFocus();
-  for (const QChar character : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-    QApplication::sendEvent(widget, &press);
-  }
-}
-
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers);
   QApplication::sendEvent(widget, &press);

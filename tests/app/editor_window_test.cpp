@@ -25,14 +25,6 @@ namespace {
 
 using namespace tagwr::app::keys;
 
-void typeText(QWidget* widget, const QString& text) {
-  widget->setFocus();
-  for (const QChar character : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-    QApplication::sendEvent(widget, &press);
-  }
-}
-
 void selectAll(QWidget* widget) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
   QApplication::sendEvent(widget, &press);
