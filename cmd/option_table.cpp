@@ -22,6 +22,14 @@ template <auto kSlot>
 void emptyText(ToolOptions& o) {
   o.*kSlot = "";
 }
+// A text read from the file the option names (UTF-8 or UTF-16).
+template <auto kSlot, TextFileKind kKind>
+bool takeTextFile(OptionScanner& s) {
+  OptionalText path;
+  if (!s.takeFile(path)) return false;
+  s.readTextFileInto(s.options().*kSlot, *path, kKind);
+  return true;
+}
 
 // Argument words: "utext" marks a value that may be UTF-8 and is stored as
 // Unicode where needed, "text" one that is stored as it is given. The
@@ -96,13 +104,7 @@ constexpr OptionRow kOptions[] = {
      .group = OptionGroup::kVersion2,
      .arguments = "file",
      .usage = "Set the comments using a text file (can be UTF-8\nand UTF-16)",
-     .take =
-         [](OptionScanner& s) {
-           OptionalText path;
-           if (!s.takeFile(path)) return false;
-           s.readTextFileInto(s.options().comment, *path, TextFileKind::kComments);
-           return true;
-         }},
+     .take = takeTextFile<&ToolOptions::comment, TextFileKind::kComments>},
     {.name = "cm",
      .group = OptionGroup::kVersion2,
      .arguments = "utext",
@@ -171,13 +173,7 @@ constexpr OptionRow kOptions[] = {
      .group = OptionGroup::kVersion2,
      .arguments = "file",
      .usage = "Set the lyrics or text transcription using a text\nfile (can be UTF-8 and UTF-16)",
-     .take =
-         [](OptionScanner& s) {
-           OptionalText path;
-           if (!s.takeFile(path)) return false;
-           s.readTextFileInto(s.options().lyrics, *path, TextFileKind::kLyrics);
-           return true;
-         }},
+     .take = takeTextFile<&ToolOptions::lyrics, TextFileKind::kLyrics>},
     {.name = "cn",
      .group = OptionGroup::kVersion2,
      .arguments = "utext",
